@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Shuxia need.
+# Idempotent: it asks apt only for what is missing, and updates the package lists only then.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config
+  # core libraries
+  libicu-dev libzip-dev
+  # front ends
+  libcli11-dev qt6-base-dev libqt6gui6
+  # the reader: compiler, a JDK for its tests and bytecode checks, JUnit
+  ecj openjdk-17-jdk-headless junit4
+  # tests
+  libgtest-dev zip unzip xvfb xauth
+  # a font that shows Chinese in the window
+  fonts-wqy-microhei
+  # sanitizers and fuzzing
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#packages[@]} packages are present"
+  exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "install-deps: missing packages: ${missing[*]}" >&2
+  echo "install-deps: run this script as root (or install them with apt-get)" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

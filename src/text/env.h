@@ -1,0 +1,43 @@
+// Env: the file system as Shuxia uses it. Every read and write of the core goes through an Env, so a test can
+// make any single step fail on demand (a write that stops after N bytes, an unreadable book) without a broken disk.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "text/status.h"
+
+namespace shuxia {
+
+enum class EntryType { kNone, kRegular, kDirectory, kOther };
+
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // Reads the whole file at `path` into *contents. Refuses, without reading, anything that is not a regular file
+  // (kNotRegularFile: directories, FIFOs, devices) and a file of `limit` bytes or more (kTooLarge).
+  // On failure *contents is empty.
+  virtual Status ReadFile(const std::filesystem::path& path, std::uint64_t limit, std::string* contents) = 0;
+
+  // Writes `bytes` to a fresh temporary file beside `path`, then renames it over `path`. On failure `path` is
+  // exactly as it was and no temporary file is left.
+  virtual Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) = 0;
+
+  // Creates one directory (the parent must exist). When an entry of that name already exists, sets
+  // *already_exists and returns OK without touching it.
+  virtual Status CreateDirectory(const std::filesystem::path& path, bool* already_exists) = 0;
+
+  // What is at `path`, following symbolic links; a dangling link is kOther. Never fails: errors read as kNone
+  // only when nothing is there.
+  virtual EntryType TypeOf(const std::filesystem::path& path) = 0;
+
+  virtual Status RemoveFile(const std::filesystem::path& path) = 0;
+
+  // The real file system. Stateless; safe to share between threads.
+  static Env& Default();
+};
+
+}  // namespace shuxia
