@@ -1,0 +1,167 @@
+// The one place that calls libzip. Archives are opened from and written to memory buffers, so nothing here
+// touches the disk: the caller writes the finished bytes through an Env.
+#include "packaging/jar.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace shuxia {
+namespace {
+
+struct SourceFree {
+  void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using Source = std::unique_ptr<zip_source_t, SourceFree>;
+
+struct ArchiveDiscard {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
+
+std::string ZipErrorText(zip_error_t* error) {
+  std::string text = zip_error_strerror(error);
+  zip_error_fini(error);
+  return text;
+}
+
+Status TemplateError(const std::filesystem::path& path, std::string reason) {
+  return Status::Error(ErrorKind::kTemplate, path, std::move(reason));
+}
+
+// Opens `bytes` (which must outlive the archive) as an archive. `source` keeps the buffer for writing back.
+Status OpenArchive(const std::string& bytes, const std::filesystem::path& path, int flags, Source* source,
+                   Archive* archive) {
+  zip_error_t error;
+  zip_error_init(&error);
+  source->reset(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  if (!*source) return TemplateError(path, ZipErrorText(&error));
+  archive->reset(zip_open_from_source(source->get(), flags, &error));
+  if (!*archive) return TemplateError(path, ZipErrorText(&error));
+  // The archive now owns one reference; keep ours so the written bytes can be read back after zip_close.
+  zip_source_keep(source->get());
+  return Status();
+}
+
+// zip64 end records mark an archive that the phones' jar readers cannot open.
+bool HasZip64EndRecord(std::string_view bytes) {
+  static constexpr char kLocator[] = {'P', 'K', '\x06', '\x07'};
+  std::size_t tail = bytes.size() > 65536 + 64 ? bytes.size() - 65536 - 64 : 0;
+  return bytes.substr(tail).find(std::string_view(kLocator, 4)) != std::string_view::npos;
+}
+
+Status CheckEntries(zip_t* archive, const std::filesystem::path& path) {
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  std::set<std::string> names;
+  std::string buffer(65536, '\0');
+  for (zip_int64_t i = 0; i < count; ++i) {
+    auto index = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    if (zip_stat_index(archive, index, 0, &st) != 0) return TemplateError(path, zip_strerror(archive));
+    std::string name = st.name ? st.name : "";
+    if (!names.insert(name).second) return TemplateError(path, "two entries are named " + name);
+    if (st.encryption_method != ZIP_EM_NONE) return TemplateError(path, "entry " + name + " is encrypted");
+    if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+      return TemplateError(path, "entry " + name + " is neither stored nor deflated");
+    }
+    if (st.size > 0xFFFFFFFFu || st.comp_size > 0xFFFFFFFFu) {
+      return TemplateError(path, "entry " + name + " needs zip64");
+    }
+    // Reading every entry to its end makes libzip check its CRC.
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (!file) return TemplateError(path, "entry " + name + ": " + zip_strerror(archive));
+    zip_int64_t n;
+    while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+    }
+    std::string file_error = n < 0 ? zip_file_strerror(file) : "";
+    zip_fclose(file);
+    if (n < 0) return TemplateError(path, "entry " + name + ": " + file_error);
+  }
+  return Status();
+}
+
+}  // namespace
+
+Result<JarTemplate> JarTemplate::Load(const std::filesystem::path& path, Env& env) {
+  std::string bytes;
+  // A reader application is tens of kilobytes; anything past 64 MiB is not a template.
+  Status read = env.ReadFile(path, std::uint64_t{64} << 20, &bytes);
+  if (read.kind() == ErrorKind::kTooLarge) return TemplateError(path, "larger than 64 MiB");
+  if (!read.ok()) return read;
+  return FromBytes(std::move(bytes), path);
+}
+
+Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesystem::path& path) {
+  if (bytes.empty()) return TemplateError(path, "empty file");
+  if (HasZip64EndRecord(bytes)) return TemplateError(path, "zip64 archive");
+  Source source;
+  Archive archive;
+  Status status = OpenArchive(bytes, path, ZIP_RDONLY | ZIP_CHECKCONS, &source, &archive);
+  if (!status.ok()) return status;
+  status = CheckEntries(archive.get(), path);
+  if (!status.ok()) return status;
+  JarTemplate t;
+  t.bytes_ = std::move(bytes);
+  t.path_ = path;
+  return t;
+}
+
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries) {
+  Source source;
+  Archive archive;
+  Status status = OpenArchive(y_dat.bytes(), y_dat.path(), 0, &source, &archive);
+  if (!status.ok()) return status;
+  zip_t* za = archive.get();
+
+  // Our entries carry the template manifest's time, so a volume's bytes depend only on its inputs.
+  time_t mtime = 0;
+  zip_stat_t first;
+  if (zip_get_num_entries(za, 0) > 0 && zip_stat_index(za, 0, 0, &first) == 0 && (first.valid & ZIP_STAT_MTIME)) {
+    mtime = first.mtime;
+  }
+
+  for (const JarEntry& entry : entries) {
+    std::string name(entry.name);
+    zip_source_t* data = zip_source_buffer(za, entry.data.data(), entry.data.size(), 0);
+    if (!data) return TemplateError(y_dat.path(), zip_strerror(za));
+    zip_int64_t index = zip_name_locate(za, name.c_str(), 0);
+    if (index >= 0) {
+      if (zip_file_replace(za, static_cast<zip_uint64_t>(index), data, 0) != 0) {
+        zip_source_free(data);
+        return TemplateError(y_dat.path(), zip_strerror(za));
+      }
+    } else {
+      index = zip_file_add(za, name.c_str(), data, ZIP_FL_ENC_RAW);
+      if (index < 0) {
+        zip_source_free(data);
+        return TemplateError(y_dat.path(), zip_strerror(za));
+      }
+    }
+    auto i = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 9) != 0 ||
+        (mtime != 0 && zip_file_set_mtime(za, i, mtime, 0) != 0) ||
+        zip_file_extra_field_delete(za, i, ZIP_EXTRA_FIELD_ALL, ZIP_FL_LOCAL | ZIP_FL_CENTRAL) != 0) {
+      return TemplateError(y_dat.path(), zip_strerror(za));
+    }
+  }
+
+  if (zip_close(za) != 0) return TemplateError(y_dat.path(), zip_strerror(za));
+  archive.release();  // zip_close freed it
+
+  zip_source_t* src = source.get();
+  zip_stat_t st;
+  if (zip_source_stat(src, &st) != 0 || zip_source_open(src) != 0) {
+    return TemplateError(y_dat.path(), zip_error_strerror(zip_source_error(src)));
+  }
+  std::string jar(static_cast<std::size_t>(st.size), '\0');
+  zip_int64_t n = zip_source_read(src, jar.data(), jar.size());
+  zip_source_close(src);
+  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
+    return TemplateError(y_dat.path(), "cannot read back the assembled archive");
+  }
+  return jar;
+}
+
+}  // namespace shuxia

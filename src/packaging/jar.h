@@ -1,0 +1,44 @@
+// The jar writer: a volume is the template archive y.dat with a few entries replaced or added. The template is
+// read and checked once per Make; each volume is assembled in memory and written whole.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "text/env.h"
+#include "text/status.h"
+
+namespace shuxia {
+
+class JarTemplate {
+ public:
+  JarTemplate() = default;
+
+  // Reads the template at `path` and checks that phones can install what is made from it: a zip archive whose
+  // entries are stored or deflated, not encrypted, with intact data, no zip64 and no two entries of one name.
+  // Fails with kRead / kNotRegularFile, or kTemplate and the reason.
+  static Result<JarTemplate> Load(const std::filesystem::path& path, Env& env = Env::Default());
+  // The same check on bytes already in memory; `path` names them in messages.
+  static Result<JarTemplate> FromBytes(std::string bytes, const std::filesystem::path& path);
+
+  const std::string& bytes() const { return bytes_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::string bytes_;
+  std::filesystem::path path_;
+};
+
+struct JarEntry {
+  std::string_view name;  // ASCII, '/' between folders
+  std::string_view data;
+};
+
+// The template's archive with each of `entries` replacing the entry of its name in place, or appended after the
+// template's entries. Entries we write are deflated at the best level, with sizes and CRC in their local headers
+// and no extra fields; every other entry is copied untouched.
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries);
+
+}  // namespace shuxia

@@ -1,0 +1,120 @@
+#include "packaging/volume.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "packaging/volume_files.h"
+#include "text/part_text.h"
+
+namespace shuxia {
+
+std::u16string VolumeSuffix(int number) {
+  if (number == 0) return {};
+  std::u16string digits;
+  for (int n = number; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+  return u"_part_" + digits;
+}
+
+Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_t source_size,
+                                          const VolumeBook& book, const VolumeSelector& volume,
+                                          const JarTemplate& y_dat, Env& env) {
+  const std::u16string suffix = VolumeSuffix(volume.number);
+  const std::filesystem::path jar_path = book.pathlood / (book.bn + suffix + u".jar");
+
+  const std::string part_text = PartTextBytes(SliceText(text, volume.s, volume.e));
+  const std::uint64_t text_size = volume.number == 0 ? source_size : part_text.size();
+  Result<std::string> descriptor = VolumeDescriptorBytes(book.bookname + suffix, text_size, book.author, book.maker);
+  if (!descriptor.ok()) return Status::Error(ErrorKind::kTooLong, jar_path, descriptor.status().reason());
+  const std::string manifest = VolumeManifestBytes(book.an + suffix);
+
+  // The manifest first: it replaces the template's own in place, which is where old installers look for it.
+  const JarEntry entries[] = {
+      {"META-INF/MANIFEST.MF", manifest},
+      {"0", descriptor.value()},
+      {"1", part_text},
+  };
+  Result<std::string> jar = AssembleJar(y_dat, entries);
+  if (!jar.ok()) return jar.status();
+  Status written = env.WriteFileAtomically(jar_path, jar.value());
+  if (!written.ok()) return written;
+  return jar_path;
+}
+
+Result<std::vector<std::filesystem::path>> makejar(std::u16string_view text, std::int64_t l, std::int32_t en,
+                                                   const VolumeBook& book, const JarTemplate& y_dat, Env& env,
+                                                   const MakejarOptions& options) {
+  const std::int64_t count = std::max<std::int64_t>(1, l / en + (l % en != 0));
+  const int n = static_cast<int>(count);
+
+  // Workers take volumes in order; the calling thread reports progress and collects the results.
+  std::vector<std::optional<Result<std::filesystem::path>>> results(static_cast<std::size_t>(n));
+  std::mutex mu;
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+
+  // Builds the next volume not yet taken; false when none is left or one has failed.
+  auto build_next = [&]() -> bool {
+    if (failed.load()) return false;
+    int i = next.fetch_add(1);
+    if (i >= n) return false;
+    VolumeSelector volume{i + 1, std::int64_t{i} * en + 1, en};
+    Result<std::filesystem::path> r = BuildVolume(text, 0, book, volume, y_dat, env);
+    if (!r.ok()) failed.store(true);
+    std::lock_guard lock(mu);
+    results[static_cast<std::size_t>(i)] = std::move(r);
+    return true;
+  };
+
+  std::vector<std::thread> workers;
+  unsigned wanted = std::clamp<unsigned>(options.threads, 1, static_cast<unsigned>(n));
+  for (unsigned t = 1; t < wanted; ++t) {
+    try {
+      workers.emplace_back([&] {
+        while (build_next()) {
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // fewer threads, same result
+    }
+  }
+  int reported = 0;
+  auto report = [&] {
+    if (!options.progress) return;
+    int finished = 0;
+    {
+      std::lock_guard lock(mu);
+      for (auto& r : results) finished += r.has_value();
+    }
+    if (finished > reported) {
+      reported = finished;
+      options.progress(finished, n);
+    }
+  };
+  // The calling thread builds volumes too, and reports progress between them.
+  while (build_next()) report();
+  for (std::thread& w : workers) w.join();
+  report();
+
+  std::vector<std::filesystem::path> jars;
+  std::optional<Status> first_failure;
+  for (auto& r : results) {
+    if (!r) continue;
+    if (r->ok()) {
+      jars.push_back(r->value());
+    } else if (!first_failure) {
+      first_failure = r->status();
+    }
+  }
+  if (first_failure) {
+    // All or nothing: a book missing a volume in the middle is no book.
+    for (const auto& jar : jars) (void)env.RemoveFile(jar);
+    return *first_failure;
+  }
+  return jars;
+}
+
+}  // namespace shuxia
