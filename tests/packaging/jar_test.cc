@@ -1,0 +1,100 @@
+#include "packaging/jar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/temp_dir.h"
+#include "support/zip_fixture.h"
+
+namespace shuxia {
+namespace {
+
+using testing::ReadEntries;
+using testing::ReadLocalHeaders;
+
+bool UnzipTestPasses(const std::string& jar) {
+  testing::TempDir dir;
+  testing::WriteBytes(dir / "v.jar", jar);
+  std::string command = "unzip -tqq '" + (dir / "v.jar").string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(AssembleJar, ReplacesInPlaceAppendsAndKeepsTheRest) {
+  JarTemplate y_dat = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
+  const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "new manifest"}, {"0", "zero"}, {"1", "one"}};
+  Result<std::string> jar = AssembleJar(y_dat, entries);
+  ASSERT_TRUE(jar.ok()) << jar.status().ToString();
+
+  auto before = ReadEntries(y_dat.bytes());
+  auto after = ReadEntries(jar.value());
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_EQ(after[0], std::make_pair(std::string("META-INF/MANIFEST.MF"), std::string("new manifest")));
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_EQ(after[3].first, "0");
+  EXPECT_EQ(after[4], std::make_pair(std::string("1"), std::string("one")));
+  EXPECT_TRUE(UnzipTestPasses(jar.value()));
+}
+
+// Old installers read sizes and CRC from the local headers and choke on data descriptors and extra fields.
+TEST(AssembleJar, LocalHeadersOldInstallersAccept) {
+  JarTemplate y_dat = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
+  std::string text(100000, 'a');
+  const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "m"}, {"0", "zero"}, {"1", text}};
+  std::string jar = AssembleJar(y_dat, entries).value();
+  auto headers = ReadLocalHeaders(jar);
+  ASSERT_EQ(headers.size(), 5u);
+  EXPECT_EQ(headers[0].name, "META-INF/MANIFEST.MF");
+  for (const auto& h : headers) {
+    EXPECT_EQ(h.flags & 0x0808, 0) << h.name;  // no data descriptor, no UTF-8 flag
+    EXPECT_EQ(h.extra_length, 0) << h.name;
+    EXPECT_NE(h.crc, 0u) << h.name;
+  }
+  EXPECT_EQ(headers[4].method, 8);  // deflated
+  EXPECT_EQ(headers[4].size, 100000u);
+  EXPECT_LT(headers[4].compressed_size, 1000u);
+  EXPECT_EQ(jar.find("PK\x06\x06"), std::string::npos);  // no zip64 record
+}
+
+TEST(AssembleJar, SameInputsSameBytes) {
+  JarTemplate y_dat = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
+  const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "m"}, {"1", "text"}};
+  EXPECT_EQ(AssembleJar(y_dat, entries).value(), AssembleJar(y_dat, entries).value());
+}
+
+TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
+  testing::TempDir dir;
+  std::string good = testing::MakeTemplate();
+  std::string corrupt = good;
+  corrupt[40] = static_cast<char>(corrupt[40] ^ 0x55);  // inside the first entry's data: its CRC fails
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"not a zip", "just some text, not an archive"},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"corrupt", corrupt},
+  };
+  for (const auto& c : cases) {
+    Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
+    EXPECT_EQ(t.status().kind(), ErrorKind::kTemplate) << c.name;
+    EXPECT_EQ(t.status().path(), dir / "y.dat") << c.name;
+    EXPECT_FALSE(t.status().reason().empty()) << c.name;
+  }
+  EXPECT_EQ(JarTemplate::Load(dir / "missing").status().kind(), ErrorKind::kRead);
+  EXPECT_EQ(JarTemplate::Load(dir.path()).status().kind(), ErrorKind::kNotRegularFile);
+}
+
+TEST(JarTemplate, ReplacesEntriesTheTemplateAlreadyHas) {
+  std::string with_text = testing::MakeZip({{"META-INF/MANIFEST.MF", "m"}, {"1", "old"}, {"A.class", "a"}});
+  JarTemplate y_dat = JarTemplate::FromBytes(with_text, "y.dat").value();
+  const JarEntry entries[] = {{"1", "new"}};
+  auto after = ReadEntries(AssembleJar(y_dat, entries).value());
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[1], std::make_pair(std::string("1"), std::string("new")));
+}
+
+}  // namespace
+}  // namespace shuxia

@@ -1,0 +1,135 @@
+#include "packaging/volume.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "packaging/volume_files.h"
+#include "support/fault_env.h"
+#include "support/temp_dir.h"
+#include "support/zip_fixture.h"
+#include "text/part_text.h"
+
+namespace shuxia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ListDir;
+using testing::ReadBytes;
+
+// The entry of `name` in the jar at `path`.
+std::string Entry(const fs::path& path, const std::string& name) {
+  for (auto& [n, data] : testing::ReadEntries(ReadBytes(path))) {
+    if (n == name) return data;
+  }
+  return "<missing>";
+}
+
+// Decodes a part text file back to its text, without the mark and the closing line break.
+std::u16string PartText(const std::string& bytes) {
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size() - 4; i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                         static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+  }
+  return text;
+}
+
+class VolumeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    book_.pathlood = dir_.path();
+    book_.bn = u"sg";
+    book_.an = u"三国";
+    book_.bookname = u"三国";
+    book_.author = u"罗贯中";
+    book_.maker = u"匿名";
+  }
+  testing::TempDir dir_;
+  VolumeBook book_;
+  JarTemplate y_dat_ = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
+};
+
+TEST_F(VolumeTest, SingleVolumeCarriesTheSourceSize) {
+  Result<fs::path> jar = BuildVolume(u"天下大势", 8, book_, VolumeSelector{}, y_dat_);
+  ASSERT_TRUE(jar.ok()) << jar.status().ToString();
+  EXPECT_EQ(jar.value(), dir_ / "sg.jar");
+  EXPECT_EQ(ListDir(dir_.path()), "sg.jar");  // no loose files, no temporary names
+  EXPECT_EQ(Entry(jar.value(), "1"), PartTextBytes(u"天下大势"));
+  EXPECT_EQ(Entry(jar.value(), "0"), VolumeDescriptorBytes(u"三国", 8, u"罗贯中", u"匿名").value());
+  EXPECT_EQ(Entry(jar.value(), "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国"));
+}
+
+TEST_F(VolumeTest, SlicesIntoNumberedVolumes) {
+  struct Case {
+    std::u16string text;
+    std::int32_t en;
+    std::vector<std::u16string> volumes;
+  } cases[] = {
+      {u"", 3, {u""}},                                  // an empty text is one empty volume
+      {u"ab", 3, {u"ab"}},                              // shorter than a part: still numbered
+      {u"abcdef", 3, {u"abc", u"def"}},                 // exactly two parts
+      {u"abcdefg", 3, {u"abc", u"def", u"g"}},          // one more character: a third volume
+      {u"abcdefghijk", 1, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k"}},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    book_.pathlood = dir.path();
+    for (unsigned threads : {1u, 2u}) {
+      MakejarOptions options;
+      options.threads = threads;
+      auto l = static_cast<std::int64_t>(c.text.size());
+      Result<std::vector<fs::path>> jars = makejar(c.text, l, c.en, book_, y_dat_, Env::Default(), options);
+      ASSERT_TRUE(jars.ok()) << jars.status().ToString();
+      ASSERT_EQ(jars.value().size(), c.volumes.size());
+      for (std::size_t i = 0; i < c.volumes.size(); ++i) {
+        const std::u16string suffix = VolumeSuffix(static_cast<int>(i + 1));
+        const fs::path& jar = jars.value()[i];
+        EXPECT_EQ(jar, dir / ("sg" + std::string(suffix.begin(), suffix.end()) + ".jar"));
+        std::string part_text = Entry(jar, "1");
+        EXPECT_EQ(PartText(part_text), c.volumes[i]);
+        EXPECT_EQ(Entry(jar, "0"),
+                  VolumeDescriptorBytes(u"三国" + suffix, part_text.size(), u"罗贯中", u"匿名").value());
+        EXPECT_EQ(Entry(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国" + suffix));
+      }
+    }
+  }
+}
+
+TEST_F(VolumeTest, VolumeTenFollowsNine) {
+  EXPECT_EQ(VolumeSuffix(9), u"_part_9");
+  EXPECT_EQ(VolumeSuffix(10), u"_part_10");
+  EXPECT_EQ(VolumeSuffix(0), u"");
+}
+
+TEST_F(VolumeTest, AFailedVolumeLeavesNoJarAtAll) {
+  for (unsigned threads : {1u, 2u}) {
+    testing::TempDir dir;
+    book_.pathlood = dir.path();
+    testing::FaultEnv env;
+    env.failing_write = 3;  // the disk gives out on the third volume
+    MakejarOptions options;
+    options.threads = threads;
+    Result<std::vector<fs::path>> jars = makejar(u"abcdefghij", 10, 2, book_, y_dat_, env, options);
+    EXPECT_EQ(jars.status().kind(), ErrorKind::kWrite);
+    EXPECT_EQ(jars.status().reason(), "Input/output error");
+    EXPECT_EQ(ListDir(dir.path()), "") << threads;
+  }
+}
+
+TEST_F(VolumeTest, ReportsProgressOnTheCallingThread) {
+  std::vector<std::pair<int, int>> seen;
+  MakejarOptions options;
+  options.threads = 2;
+  const auto caller = std::this_thread::get_id();
+  options.progress = [&](int done, int all) {
+    EXPECT_TRUE(std::this_thread::get_id() == caller);
+    seen.emplace_back(done, all);
+  };
+  ASSERT_TRUE(makejar(u"abcdefg", 7, 2, book_, y_dat_, Env::Default(), options).ok());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), std::make_pair(4, 4));
+}
+
+}  // namespace
+}  // namespace shuxia
