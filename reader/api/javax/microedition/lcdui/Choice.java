@@ -1,0 +1,17 @@
+// Compile-only: the signatures of the platform class, no behaviour. Never packed into the reader.
+package javax.microedition.lcdui;
+
+public interface Choice {
+    int EXCLUSIVE = 1;
+    int MULTIPLE = 2;
+    int IMPLICIT = 3;
+    int size();
+    String getString(int elementNum);
+    int append(String stringPart, Image imagePart);
+    void insert(int elementNum, String stringPart, Image imagePart);
+    void delete(int elementNum);
+    void set(int elementNum, String stringPart, Image imagePart);
+    boolean isSelected(int elementNum);
+    int getSelectedIndex();
+    void setSelectedIndex(int elementNum, boolean selected);
+}

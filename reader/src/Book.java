@@ -1,0 +1,393 @@
+import java.io.DataInputStream;
+import java.io.IOException;
+import java.io.InputStream;
+
+/**
+ * One volume: its descriptor, and its text laid out into pages of lines.
+ *
+ * The text (UTF-16LE after an FF FE mark) is decoded by hand through a window of at most CAP
+ * characters: the page being laid out, what follows it, and up to BACK characters before it so that
+ * turning back rarely has to reopen the stream. Positions are character offsets from the first
+ * character after the mark. Nothing here touches the screen: widths come from the Host.
+ */
+final class Book {
+    static final String NO_INFO = "缺少文件 0：这本书不完整";
+    static final String BAD_INFO = "文件 0 已损坏";
+    static final String NO_TEXT = "缺少文件 1：这本书没有正文";
+    static final String BAD_TEXT = "文件 1 已损坏";
+    static final String EMPTY = "正文为空";
+    static final String END_MARK = "====^-^====";
+
+    static final int CAP = 4096;
+    static final int BACK = 2048;
+    private static final int CHUNK = 256;
+    private static final int HISTORY = 16;
+
+    private final Host host;
+    String title = "", author = "", maker = "", info = "";
+
+    /** Characters in the text; an estimate until the end of the stream has been met once. */
+    int total;
+
+    /** The page: lines[0..count) drawn from start; end is where the next page begins. */
+    int start, end, count;
+    String[] lines = new String[0];
+    private int width, rows;
+
+    private InputStream in;
+    private final char[] buf = new char[CAP];
+    private final byte[] raw = new byte[2 * CHUNK];
+    private int base, n; // buf[0..n) holds the characters base..base+n
+    private boolean eof; // nothing follows base+n
+    private int keep; // the window may drop characters before this position only
+
+    private final int[] history = new int[HISTORY];
+    private int depth;
+
+    // Widths plus one, so that 0 means "not measured yet".
+    private final int[] ascii = new int[128];
+    private int cjk;
+    private final char[] otherChar = new char[32];
+    private final int[] otherWidth = new int[32];
+
+    private int len; // characters to draw of the line that line() has just measured
+
+    Book(Host host) {
+        this.host = host;
+    }
+
+    /** Reads the nine strings of the descriptor and closes the stream. */
+    void describe(InputStream d) throws IOException {
+        if (d == null) throw new IOException(NO_INFO);
+        try {
+            DataInputStream s = new DataInputStream(d);
+            String[] f = new String[9];
+            for (int i = 0; i < 9; i++) f[i] = s.readUTF();
+            if (!END_MARK.equals(f[8])) throw new IOException();
+            title = after(f[1], "书名：");
+            info = f[3];
+            author = after(f[6], "作者：");
+            maker = after(f[7], "制作：");
+        } catch (IOException e) {
+            throw new IOException(BAD_INFO);
+        } finally {
+            d.close();
+        }
+    }
+
+    private static String after(String s, String label) {
+        return s.startsWith(label) ? s.substring(label.length()) : s;
+    }
+
+    /** Opens the text and finds its length; fails when it is missing, damaged or holds no text. */
+    void open() throws IOException {
+        reopen();
+        int a = in.available();
+        if (a > 1) {
+            total = a / 2;
+        } else { // this runtime does not know: read through once
+            total = Integer.MAX_VALUE;
+            skipTo(Integer.MAX_VALUE);
+            reopen();
+        }
+        for (int i = 0; ; i++) {
+            int c = ch(i);
+            if (c < 0) throw new IOException(EMPTY);
+            if (c != '\r' && c != '\n') break;
+        }
+    }
+
+    private void reopen() throws IOException {
+        close();
+        in = host.openText();
+        if (in == null) throw new IOException(NO_TEXT);
+        if (in.read() != 0xFF || in.read() != 0xFE) throw new IOException(BAD_TEXT);
+        base = 0;
+        n = 0;
+        eof = false;
+    }
+
+    void close() {
+        try {
+            if (in != null) in.close();
+        } catch (IOException e) {
+        }
+        in = null;
+    }
+
+    /** Sets the line width in pixels and the lines per page; forgets measured widths and history. */
+    void frame(int width, int rows) {
+        this.width = width;
+        this.rows = rows < 1 ? 1 : rows;
+        lines = new String[this.rows];
+        count = 0;
+        depth = 0;
+        cjk = 0;
+        for (int i = 0; i < 128; i++) ascii[i] = 0;
+        for (int i = 0; i < 32; i++) otherWidth[i] = 0;
+    }
+
+    int width(char c) {
+        if (c < 128) {
+            if (ascii[c] == 0) ascii[c] = host.charWidth(c) + 1;
+            return ascii[c] - 1;
+        }
+        if (c >= 0x4E00 && c <= 0x9FFF) {
+            if (cjk == 0) cjk = host.charWidth(c) + 1;
+            return cjk - 1;
+        }
+        int k = c & 31;
+        if (otherWidth[k] == 0 || otherChar[k] != c) {
+            otherChar[k] = c;
+            otherWidth[k] = host.charWidth(c) + 1;
+        }
+        return otherWidth[k] - 1;
+    }
+
+    // ---- the character window
+
+    /** The character at position p (p >= base), or -1 at the end of the text or of the window. */
+    private int ch(int p) throws IOException {
+        while (p - base >= n) {
+            if (eof || !fill()) return -1;
+        }
+        return buf[p - base];
+    }
+
+    private boolean fill() throws IOException {
+        if (n == CAP) {
+            int drop = keep - base;
+            if (drop <= 0) return false;
+            if (drop > n) drop = n;
+            System.arraycopy(buf, drop, buf, 0, n - drop);
+            base += drop;
+            n -= drop;
+        }
+        int want = CAP - n < CHUNK ? CAP - n : CHUNK;
+        int got = read(2 * want);
+        for (int k = 0; k + 1 < got; k += 2) buf[n++] = (char) ((raw[k] & 0xFF) | (raw[k + 1] & 0xFF) << 8);
+        if (got < 2 * want) {
+            eof = true;
+            total = base + n;
+        } else if (base + n > total) {
+            total = base + n;
+        }
+        return got > 1;
+    }
+
+    /** Fills raw with up to want bytes; fewer only at the end of the stream. */
+    private int read(int want) throws IOException {
+        int got = 0;
+        while (got < want) {
+            int r = in.read(raw, got, want - got);
+            if (r < 0) break;
+            got += r;
+        }
+        return got;
+    }
+
+    /** Drops the window and reads on to position p (or the end) in bulk; the stream's skip may crawl. */
+    private void skipTo(int p) throws IOException {
+        base += n;
+        n = 0;
+        while (base < p && !eof) {
+            int want = p - base < CHUNK ? p - base : CHUNK;
+            int got = read(2 * want);
+            base += got / 2;
+            if (got < 2 * want) {
+                eof = true;
+                total = base;
+            }
+        }
+    }
+
+    /** Makes the window reach back to p: keeps it, reads forward, or reopens the stream. */
+    private void reach(int p) throws IOException {
+        if (p < base) reopen();
+        if (p > base + n) skipTo(p);
+        keep = p;
+    }
+
+    // ---- lines and pages
+
+    private static boolean inWord(int c) {
+        return c > ' ' && c < 0x2E80;
+    }
+
+    private boolean breakAt(int p) throws IOException {
+        int c = ch(p);
+        return c == '\n' || c == '\r' && ch(p + 1) != '\n';
+    }
+
+    /**
+     * Measures the line that begins at s and returns where the next one begins; sets len to the
+     * characters to draw. A line never passes limit. CJK characters break anywhere, a run of
+     * non-CJK letters wraps as a word unless it is longer than the line.
+     */
+    private int line(int s, int limit) throws IOException {
+        int x = 0, brk = -1, i = s;
+        for (;;) {
+            int c = i < limit ? ch(i) : -1;
+            if (c < 0) {
+                len = i - s;
+                return i;
+            }
+            if (c == '\n' || c == '\r') {
+                len = i - s;
+                i++;
+                if (c == '\r' && i < limit && ch(i) == '\n') i++;
+                return i;
+            }
+            int w = width((char) c);
+            if (x + w > width && i > s) {
+                if (c == ' ') {
+                    len = i - s;
+                    while (i < limit && ch(i) == ' ') i++;
+                    return i;
+                }
+                if (brk > s) i = brk;
+                len = i - s;
+                return i;
+            }
+            x += w;
+            i++;
+            if (!inWord(c) || !inWord(ch(i))) brk = i;
+        }
+    }
+
+    /** Lays out the page that begins at p. */
+    void show(int p) throws IOException {
+        if (p > total) p = total;
+        if (p < 0) p = 0;
+        if (p < base || p > base + n) reach(p > BACK ? p - BACK : 0);
+        keep = p > BACK ? p - BACK : 0;
+        if (keep < base) keep = base;
+        start = p;
+        count = 0;
+        int i = p;
+        while (count < rows && ch(i) >= 0) {
+            int j = line(i, Integer.MAX_VALUE);
+            lines[count++] = new String(buf, i - base, len);
+            i = j;
+        }
+        end = i;
+    }
+
+    /** Lays out the page that ends exactly at e, as its lines fall when laid out from their paragraph. */
+    private void showBefore(int e) throws IOException {
+        int lo = e > BACK ? e - BACK : 0;
+        reach(lo);
+        int from = lo;
+        for (int i = e - 2, breaks = 0; i >= lo; i--) {
+            if (breakAt(i) && ++breaks >= rows) {
+                from = i + 1;
+                break;
+            }
+        }
+        int[] ring = new int[rows];
+        int k = 0;
+        for (int i = from, j; i < e; i = j) {
+            ring[k++ % rows] = i;
+            j = line(i, e);
+            if (j == i) break;
+        }
+        int i = k > rows ? ring[k % rows] : from;
+        start = i;
+        count = 0;
+        while (i < e && count < rows) {
+            int j = line(i, e);
+            lines[count++] = new String(buf, i - base, len);
+            i = j;
+        }
+        end = e;
+    }
+
+    /** Turns to the next page; false at the end. */
+    boolean next() throws IOException {
+        if (ch(end) < 0) return false;
+        if (depth == HISTORY) {
+            System.arraycopy(history, 1, history, 0, HISTORY - 1);
+            depth--;
+        }
+        history[depth++] = start;
+        show(end);
+        return true;
+    }
+
+    /** Turns back to where the previous page began; false at the start. */
+    boolean prev() throws IOException {
+        if (start <= 0) return false;
+        if (depth > 0 && history[depth - 1] < start) {
+            show(history[--depth]);
+        } else {
+            depth = 0;
+            showBefore(start);
+        }
+        return true;
+    }
+
+    /** Goes to the start of the line that holds the character percent/100 into the text; 100 is the last page. */
+    void jump(int percent) throws IOException {
+        depth = 0;
+        if (percent <= 0) {
+            show(0);
+            return;
+        }
+        if (percent >= 100) {
+            reach(total > BACK ? total - BACK : 0);
+            while (!eof) {
+                keep = base + n - BACK;
+                if (!fill()) break;
+            }
+            showBefore(total);
+            return;
+        }
+        show(lineAt((int) ((long) total * percent / 100)));
+    }
+
+    /** Goes to a remembered position, at the start of its line. */
+    void go(int p) throws IOException {
+        depth = 0;
+        show(lineAt(p));
+    }
+
+    /** The start of the line that holds position t, as lines fall from the start of t's paragraph. */
+    int lineAt(int t) throws IOException {
+        if (t <= 0) return 0;
+        int lo = t > BACK ? t - BACK : 0;
+        if (lo < base || lo > base + n) reach(lo);
+        keep = lo < base ? base : lo;
+        int i = lo;
+        for (int p = t - 1; p >= lo; p--) {
+            if (breakAt(p)) {
+                i = p + 1;
+                break;
+            }
+        }
+        for (;;) {
+            if (ch(i) < 0) return i;
+            int j = line(i, Integer.MAX_VALUE);
+            if (j > t) return i;
+            i = j;
+        }
+    }
+
+    /** Percentage read at the end of the page: integer arithmetic, 100 on the last page. */
+    int percent() {
+        if (total <= 0 || end >= total) return 100;
+        return (int) ((long) end * 100 / total);
+    }
+
+    /** The first few visible characters of the page, for a bookmark. */
+    String excerpt(int max) {
+        StringBuffer b = new StringBuffer();
+        for (int l = 0; l < count && b.length() < max; l++) {
+            String s = lines[l];
+            for (int i = 0; i < s.length() && b.length() < max; i++) {
+                char c = s.charAt(i);
+                if (c > ' ' && c != '\u3000') b.append(c);
+            }
+        }
+        return b.toString();
+    }
+}

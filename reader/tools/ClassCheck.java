@@ -1,0 +1,1 @@
+class ClassCheck { public static void main(String[] a) {} }

@@ -1,0 +1,1 @@
+class JarCheck { public static void main(String[] a) {} }
