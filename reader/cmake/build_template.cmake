@@ -32,3 +32,12 @@ run("${ECJ}" -source 1.3 -target cldc1.1 -encoding UTF-8 -g:none
     -bootclasspath "${WORK}/api" -d "${WORK}/classes" ${reader_sources})
 
 run("${JAVA}" -cp "${TOOLS}" Pack "${OUT}" "${SRC}/template.mf" "${WORK}/classes")
+
+# Used by the reproducibility test: a second build from scratch must give the same bytes.
+if(DEFINED EXPECT_SAME_AS)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}" "${EXPECT_SAME_AS}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "a second build gave different bytes: ${OUT} differs from ${EXPECT_SAME_AS}")
+  endif()
+  message("same bytes as ${EXPECT_SAME_AS}")
+endif()

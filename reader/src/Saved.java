@@ -20,7 +20,7 @@ final class Saved {
     final int[] at = new int[MAX_MARKS];
     final String[] note = new String[MAX_MARKS];
 
-    /** Adds a bookmark in position order; when full, the oldest position gives way. */
+    /** Adds a bookmark in position order; when full, the one nearest the start gives way. */
     void add(int p, String text) {
         if (text.length() > NOTE) text = text.substring(0, NOTE);
         if (marks == MAX_MARKS) remove(0);
