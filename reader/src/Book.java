@@ -21,6 +21,7 @@ final class Book {
     static final int CAP = 4096;
     static final int BACK = 2048;
     private static final int CHUNK = 256;
+    private static final int SKIP = 4096;
     private static final int HISTORY = 16;
 
     private final Host host;
@@ -164,7 +165,7 @@ final class Book {
             n -= drop;
         }
         int want = CAP - n < CHUNK ? CAP - n : CHUNK;
-        int got = read(2 * want);
+        int got = read(raw, 2 * want);
         for (int k = 0; k + 1 < got; k += 2) buf[n++] = (char) ((raw[k] & 0xFF) | (raw[k + 1] & 0xFF) << 8);
         if (got < 2 * want) {
             eof = true;
@@ -175,11 +176,11 @@ final class Book {
         return got > 1;
     }
 
-    /** Fills raw with up to want bytes; fewer only at the end of the stream. */
-    private int read(int want) throws IOException {
+    /** Reads want bytes into b; fewer only at the end of the stream. */
+    private int read(byte[] b, int want) throws IOException {
         int got = 0;
         while (got < want) {
-            int r = in.read(raw, got, want - got);
+            int r = in.read(b, got, want - got);
             if (r < 0) break;
             got += r;
         }
@@ -190,11 +191,12 @@ final class Book {
     private void skipTo(int p) throws IOException {
         base += n;
         n = 0;
+        byte[] scratch = new byte[SKIP]; // garbage once the jump is done
         while (base < p && !eof) {
-            int want = p - base < CHUNK ? p - base : CHUNK;
-            int got = read(2 * want);
+            int want = p - base < SKIP / 2 ? 2 * (p - base) : SKIP;
+            int got = read(scratch, want);
             base += got / 2;
-            if (got < 2 * want) {
+            if (got < want) {
                 eof = true;
                 total = base;
             }
