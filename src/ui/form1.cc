@@ -130,9 +130,10 @@ Form1::Form1(Dialogs& dialogs, std::filesystem::path application_directory, Make
   BuildControls(dpi);
 
   if (shown_on) {
-    QRect frame(QPoint(), size());
-    frame.moveCenter(shown_on->availableGeometry().center());
-    move(frame.topLeft());
+    // The client area is centred: the frame's size is not known before the window is shown.
+    QRect client(QPoint(), size());
+    client.moveCenter(shown_on->availableGeometry().center());
+    setGeometry(client);
   }
   Text1_->setFocus(Qt::OtherFocusReason);
 }
