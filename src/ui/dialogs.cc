@@ -7,8 +7,7 @@
 namespace shuxia {
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& title, const QString& text, MessageStyle style) {
-  const QMessageBox::Icon icon =
-      style == MessageStyle::kInformation ? QMessageBox::Information : QMessageBox::Warning;
+  const QMessageBox::Icon icon = style == MessageStyle::kInformation ? QMessageBox::Information : QMessageBox::Warning;
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
   box.exec();
 }

@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +41,7 @@ enum class Kind { kLabel, kTextBox, kCheckBox, kOptionButton, kPushButton };
 struct ControlDescription {
   Kind kind;
   const char* name;
-  const char* text;  // UTF-8; null for the web address
+  const char* text;              // UTF-8; null for the web address
   int left, top, width, height;  // twips
 };
 
@@ -76,8 +76,8 @@ static_assert(std::string_view(kControls[std::size(kControls) - 1].name) == "Lab
 // The controls that take the focus, by ascending tab index. All five option buttons are in the chain; only the
 // selected one is a tab stop (UpdateTabStops), so Tab meets it at its own place.
 constexpr const char* kTabOrder[] = {
-    "Text1", "Text2", "Text3", "Text4", "Command1", "Check1", "Option1", "Command2",
-    "Command3", "Option2", "Option3", "Option4", "Option5", "Command4",
+    "Text1",    "Text2",    "Text3",   "Text4",   "Command1", "Check1",  "Option1",
+    "Command2", "Command3", "Option2", "Option3", "Option4",  "Option5", "Command4",
 };
 
 // The address as Label7 shows it: without its scheme.
@@ -87,9 +87,7 @@ QString ShownAddress() {
   return scheme_end < 0 ? address : address.mid(scheme_end + 3);
 }
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::filesystem::path ToPath(const QString& text) {
   // QFileInfo converts with the file system's encoding; an empty text stays an empty path.
@@ -98,9 +96,7 @@ std::filesystem::path ToPath(const QString& text) {
 
 }  // namespace
 
-int TwipsToPixels(int twips, double logical_dpi) {
-  return static_cast<int>(std::lround(twips * logical_dpi / 1440.0));
-}
+int TwipsToPixels(int twips, double logical_dpi) { return static_cast<int>(std::lround(twips * logical_dpi / 1440.0)); }
 
 QRect TwipsToPixels(int left, int top, int width, int height, double logical_dpi) {
   const int x = TwipsToPixels(left, logical_dpi);
@@ -108,11 +104,9 @@ QRect TwipsToPixels(int left, int top, int width, int height, double logical_dpi
   return QRect(x, y, TwipsToPixels(left + width, logical_dpi) - x, TwipsToPixels(top + height, logical_dpi) - y);
 }
 
-Form1::Form1(Dialogs& dialogs, std::filesystem::path application_directory, MakeOptions make_options,
-             QWidget* parent)
+Form1::Form1(Dialogs& dialogs, std::filesystem::path application_directory, MakeOptions make_options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs),
       application_directory_(std::move(application_directory)),
       make_options_(std::move(make_options)) {
@@ -202,7 +196,7 @@ void Form1::BuildControls(double logical_dpi) {
   link_palette.setColor(QPalette::WindowText, kLinkBlue);
   Label7_->setPalette(link_palette);
   Label7_->setCursor(Qt::PointingHandCursor);
-  Label7_->setToolTip(QStringLiteral("访问%1网站：%2").arg(FromUtf8(kProductTitle), FromUtf8(WebAddress())));
+  Label7_->setToolTip(QStringLiteral("访问%1的网站：%2").arg(FromUtf8(kProductTitle), FromUtf8(WebAddress())));
   Label7_->installEventFilter(this);
 
   auto* line = new QWidget(this);

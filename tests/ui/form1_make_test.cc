@@ -36,7 +36,8 @@ bool WriteTemplate(const QString& path) {
     const char* name;
     const char* data;
     std::size_t size;
-  } entries[] = {{"META-INF/MANIFEST.MF", kManifest, sizeof kManifest - 1}, {"Reader.class", kClass, sizeof kClass - 1}};
+  } entries[] = {{"META-INF/MANIFEST.MF", kManifest, sizeof kManifest - 1},
+                 {"Reader.class", kClass, sizeof kClass - 1}};
   for (const auto& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.data, entry.size, 0);
     if (!source || zip_file_add(archive, entry.name, source, ZIP_FL_ENC_UTF_8) < 0) {
@@ -131,8 +132,8 @@ class Form1MakeTest : public QObject {
   void everyOutcomeIsOneBoxTitledJar_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("author");
-    QTest::addColumn<QString>("book");  // in the application directory; empty: the box is left empty
-    QTest::addColumn<QString>("setup");  // "", "no template" or "read-only"
+    QTest::addColumn<QString>("book");     // in the application directory; empty: the box is left empty
+    QTest::addColumn<QString>("setup");    // "", "no template" or "read-only"
     QTest::addColumn<QString>("message");  // exact, or the start of it when it ends in "…"
     QTest::addColumn<int>("style");
     QTest::addColumn<QStringList>("left_on_disk");  // besides y.dat and the books
@@ -228,8 +229,7 @@ class Form1MakeTest : public QObject {
     for (const QString& jar : jars) {
       QVERIFY(jar.endsWith(QLatin1String(".jar")));
       QCOMPARE(jar.contains(QLatin1String("_part_")), volumes > 1);
-      QCOMPARE(EntriesOf(work.filePath(jar)),
-               (QStringList{"0", "1", "META-INF/MANIFEST.MF", "Reader.class"}));
+      QCOMPARE(EntriesOf(work.filePath(jar)), (QStringList{"0", "1", "META-INF/MANIFEST.MF", "Reader.class"}));
     }
   }
 };

@@ -1,5 +1,7 @@
 // The window as the user meets it: its controls and their first state, the focus order, the pointer over the
 // link, and the commands that only touch the window (Browse, Clear, Exit, the link).
+#include "ui/form1.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -12,7 +14,6 @@
 
 #include "fake_dialogs.h"
 #include "make/about.h"
-#include "ui/form1.h"
 
 namespace shuxia {
 namespace {
@@ -183,8 +184,7 @@ class Form1Test : public QObject {
     QTest::newRow("Option2") << "Option2" << start + QStringList{"Command2", "Command3", "Option2", "Command4"};
     QTest::newRow("Option3") << "Option3" << start + QStringList{"Command2", "Command3", "Option3", "Command4"};
     QTest::newRow("Option5") << "Option5" << start + QStringList{"Command2", "Command3", "Option5", "Command4"};
-    QTest::newRow("back to Option1")
-        << "Option1" << start + QStringList{"Option1", "Command2", "Command3", "Command4"};
+    QTest::newRow("back to Option1") << "Option1" << start + QStringList{"Option1", "Command2", "Command3", "Command4"};
   }
   void tabVisitsTheControlsInOrder() {
     QFETCH(QString, selected);
