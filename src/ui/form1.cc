@@ -191,6 +191,13 @@ void Form1::BuildControls(double logical_dpi) {
   Command4_ = findChild<QPushButton*>(QStringLiteral("Command4"));
   Label7_ = findChild<QLabel*>(QStringLiteral("Label7"));
 
+  // An address longer than the room left to the window's edge ends in "…"; the tool tip has it whole.
+  if (Label7_->x() + Label7_->width() > width()) {
+    const int room = width() - Label7_->x();
+    Label7_->resize(room, Label7_->height());
+    Label7_->setText(Label7_->fontMetrics().elidedText(ShownAddress(), Qt::ElideRight, room));
+  }
+
   // The link: the address in blue, the pointing hand over it alone, and a blue rule under it.
   QPalette link_palette = Label7_->palette();
   link_palette.setColor(QPalette::WindowText, kLinkBlue);

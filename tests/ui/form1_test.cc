@@ -125,7 +125,19 @@ class Form1Test : public QObject {
     QVERIFY(control->isVisible());
 
     if (auto* label = qobject_cast<QLabel*>(control)) {
-      if (name == QLatin1String("Label7")) text = Address().mid(Address().indexOf(QLatin1String("://")) + 3);
+      if (name == QLatin1String("Label7")) {
+        // The address without its scheme; when the desktop font makes it too long for the window it ends in "…"
+        // at the window's edge.
+        const QString shown = Address().mid(Address().indexOf(QLatin1String("://")) + 3);
+        if (label->text() != shown) {
+          QVERIFY2(label->text().endsWith(QStringLiteral("…")), qPrintable(label->text()));
+          QVERIFY(shown.startsWith(label->text().chopped(1)));
+          QCOMPARE(label->x() + label->width(), form_->width());
+          QVERIFY(label->toolTip().contains(Address()));
+          geometry.setWidth(label->width());
+        }
+        text = label->text();
+      }
       QCOMPARE(label->text(), text);
       QVERIFY2(label->autoFillBackground(), "labels are opaque");
       QCOMPARE(label->palette().color(QPalette::Window), QColor(215, 215, 215));
@@ -156,6 +168,18 @@ class Form1Test : public QObject {
       QCOMPARE(actual.width(), std::max(geometry.width(), control->sizeHint().width()));
     } else {
       QCOMPARE(actual.width(), geometry.width());
+    }
+  }
+
+  void everyCaptionIsShownWhole() {
+    for (QWidget* control : form_->findChildren<QWidget*>()) {
+      const QString name = control->objectName();
+      const int needed = qobject_cast<QPushButton*>(control)
+                             ? control->fontMetrics().horizontalAdvance(static_cast<QPushButton*>(control)->text()) + 8
+                             : control->sizeHint().width();
+      if (qobject_cast<QLineEdit*>(control) || name == QLatin1String("Line1")) continue;
+      QVERIFY2(needed <= control->width(), qPrintable(name));
+      QVERIFY2(control->x() + needed <= form_->width(), qPrintable(name));
     }
   }
 
