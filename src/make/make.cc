@@ -49,18 +49,16 @@ bool IsHidden(const fs::path& path) {
 }
 
 // The work directory: the title under the output root, with the counter's digits appended to the candidate as
-// it grows (Book, Book1, Book12, …) while an entry of that name exists.
+// it grows (Book, Book1, Book12, …) while an entry of that name exists. Creating is the test: it cannot race
+// with another Make, and each try makes the name longer, so the loop ends.
 Result<fs::path> CreateWorkDirectory(const fs::path& output_root, const std::u16string& title, Env& env) {
   std::u16string candidate = title;
-  for (int counter = 0;; ) {
+  for (int counter = 1;; ++counter) {
     fs::path path = output_root / candidate;
-    if (env.TypeOf(path) == EntryType::kNone) {
-      bool already_exists = false;
-      Status status = env.CreateDirectory(path, &already_exists);
-      if (!status.ok()) return status;
-      if (!already_exists) return path;  // otherwise another Make took the name first: go on counting
-    }
-    ++counter;
+    bool already_exists = false;
+    Status status = env.CreateDirectory(path, &already_exists);
+    if (!status.ok()) return status;
+    if (!already_exists) return path;
     for (char c : std::to_string(counter)) candidate.push_back(static_cast<char16_t>(c));
   }
 }

@@ -67,7 +67,8 @@ class PosixEnv final : public Env {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
       // A dangling link or an entry we may not look at still occupies the name.
-      return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT ? EntryType::kOther : EntryType::kNone;
+      if (::lstat(path.c_str(), &st) == 0) return EntryType::kOther;
+      return errno == ENOENT || errno == ENOTDIR ? EntryType::kNone : EntryType::kOther;
     }
     if (S_ISREG(st.st_mode)) return EntryType::kRegular;
     if (S_ISDIR(st.st_mode)) return EntryType::kDirectory;

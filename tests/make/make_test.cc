@@ -1,0 +1,223 @@
+#include "make/make.h"
+
+#include <gtest/gtest.h>
+
+#include "packaging/volume_files.h"
+#include "support/fault_env.h"
+#include "support/temp_dir.h"
+#include "support/zip_fixture.h"
+#include "text/part_text.h"
+
+namespace shuxia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Hex;
+using testing::ListDir;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+std::string Entry(const fs::path& jar, const std::string& name) {
+  for (auto& [n, data] : testing::ReadEntries(ReadBytes(jar))) {
+    if (n == name) return data;
+  }
+  return "<missing>";
+}
+
+// An application directory with its template, an output root, and a book: 三国演义 in GBK.
+class MakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(app_);
+    fs::create_directory(out_);
+    WriteBytes(app_ / "y.dat", testing::MakeTemplate());
+    WriteBytes(book_, Hex("C8 FD B9 FA D1 DD D2 E5"));
+    request_.bookname = u"三国演义";
+    request_.author = u"罗贯中";
+    request_.filename = book_;
+    request_.output_root = out_;
+    request_.application_directory = app_;
+    options_.part_sizes = {3, 2, 1, 4};
+  }
+
+  MakeOutcome Run() { return Make(request_, options_); }
+
+  testing::TempDir dir_;
+  fs::path app_ = dir_ / "app";
+  fs::path out_ = dir_ / "out";
+  fs::path book_ = dir_ / "book.txt";
+  MakeRequest request_;
+  MakeOptions options_;
+};
+
+TEST_F(MakeTest, RefusalsBeforeAnythingIsCreated) {
+  WriteBytes(dir_ / ".hidden.txt", "a");
+  struct Case {
+    const char* name;
+    std::function<void(MakeRequest&)> change;
+    OutcomeKind kind;
+    std::string message;
+  } cases[] = {
+      {"no title", [](MakeRequest& r) { r.bookname.clear(); }, OutcomeKind::kMissingTitle, "请输入书名"},
+      {"no author", [](MakeRequest& r) { r.author.clear(); }, OutcomeKind::kMissingAuthor, "请输入作者"},
+      {"no title, no author", [](MakeRequest& r) { r.bookname.clear(), r.author.clear(); },
+       OutcomeKind::kMissingTitle, "请输入书名"},
+      {"no source", [](MakeRequest& r) { r.filename.clear(); }, OutcomeKind::kMissingSource, "请选择TXT文件"},
+      {"missing source", [&](MakeRequest& r) { r.filename = dir_ / "nope.txt"; }, OutcomeKind::kMissingSource,
+       "请选择TXT文件"},
+      {"directory source", [&](MakeRequest& r) { r.filename = dir_.path(); }, OutcomeKind::kMissingSource,
+       "请选择TXT文件"},
+      {"hidden source", [&](MakeRequest& r) { r.filename = dir_ / ".hidden.txt"; },
+       OutcomeKind::kMissingSource, "请选择TXT文件"},
+      {"device source", [](MakeRequest& r) { r.filename = "/dev/zero"; }, OutcomeKind::kMissingSource,
+       "请选择TXT文件"},
+      {"separator in title", [](MakeRequest& r) { r.bookname = u"../escape"; }, OutcomeKind::kBadTitle,
+       "书名不能包含下列字符：\\ / : * ? \" < > |"},
+      {"dot-dot title", [](MakeRequest& r) { r.bookname = u".."; }, OutcomeKind::kBadTitle,
+       "书名不能是“.”或“..”"},
+      {"control character", [](MakeRequest& r) { r.bookname = u"a\tb"; }, OutcomeKind::kBadTitle,
+       "书名不能包含控制字符"},
+      {"no template", [&](MakeRequest& r) { r.application_directory = dir_ / "elsewhere"; },
+       OutcomeKind::kTemplateUnusable,
+       "无法使用模板文件y.dat：" + (dir_ / "elsewhere" / "y.dat").string() + "（No such file or directory）"},
+  };
+  for (const auto& c : cases) {
+    MakeRequest saved = request_;
+    c.change(request_);
+    MakeOutcome outcome = Run();
+    request_ = saved;
+    EXPECT_EQ(outcome.kind, c.kind) << c.name;
+    EXPECT_EQ(outcome.message, c.message) << c.name;
+    EXPECT_EQ(outcome.style, MessageStyle::kWarning) << c.name;
+    EXPECT_TRUE(outcome.jars.empty()) << c.name;
+    EXPECT_EQ(ListDir(out_), "") << c.name;
+    EXPECT_EQ(ListDir(dir_.path()), ".hidden.txt app book.txt out") << c.name;
+  }
+}
+
+TEST_F(MakeTest, OneVolume) {
+  request_.maker = u"";
+  MakeOutcome outcome = Run();
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(outcome.message, "生成成功");
+  EXPECT_EQ(outcome.style, MessageStyle::kInformation);
+  EXPECT_EQ(outcome.work_directory, out_ / "三国演义");
+  ASSERT_EQ(outcome.jars, std::vector<fs::path>{out_ / "三国演义" / "sgyy.jar"});
+  EXPECT_EQ(ListDir(outcome.work_directory), "sgyy.jar");
+  const fs::path& jar = outcome.jars[0];
+  EXPECT_EQ(Entry(jar, "1"), PartTextBytes(u"三国演义"));
+  // The single volume's descriptor carries the book's size in bytes, and the default maker.
+  EXPECT_EQ(Entry(jar, "0"), VolumeDescriptorBytes(u"三国演义", 8, u"罗贯中", u"匿名").value());
+  EXPECT_EQ(Entry(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国演义"));
+}
+
+TEST_F(MakeTest, EachSizeOptionSlicesByItsPartSize) {
+  struct Case {
+    SizeOption size;
+    std::vector<std::string> jars;
+  } cases[] = {
+      {SizeOption::k200k, {"sgyy_part_1.jar", "sgyy_part_2.jar"}},  // 3 characters a volume
+      {SizeOption::k500k, {"sgyy_part_1.jar", "sgyy_part_2.jar"}},  // 2
+      {SizeOption::k800k, {"sgyy_part_1.jar", "sgyy_part_2.jar", "sgyy_part_3.jar", "sgyy_part_4.jar"}},
+      {SizeOption::k1500k, {"sgyy_part_1.jar"}},  // 4: one numbered volume
+  };
+  for (const auto& c : cases) {
+    request_.size = c.size;
+    MakeOutcome outcome = Run();
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    std::vector<std::string> names;
+    std::u16string joined;
+    for (const auto& jar : outcome.jars) {
+      names.push_back(jar.filename().string());
+      std::string part = Entry(jar, "1");
+      for (std::size_t i = 2; i + 4 < part.size(); i += 2) {
+        joined.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(part[i]) |
+                                               static_cast<std::uint8_t>(part[i + 1]) << 8));
+      }
+    }
+    EXPECT_EQ(names, c.jars);
+    EXPECT_EQ(joined, u"三国演义");
+  }
+}
+
+TEST_F(MakeTest, NamesFollowTheCheckBox) {
+  request_.chinese_file_names = false;
+  request_.size = SizeOption::k1500k;
+  MakeOutcome outcome = Run();
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(Entry(outcome.jars[0], "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"sgyy_part_1"));
+  // The descriptor keeps the title as typed, whatever the box says.
+  EXPECT_NE(Entry(outcome.jars[0], "0").find("三国演义_part_1"), std::string::npos);
+}
+
+TEST_F(MakeTest, WorkDirectoryCountsOnTheGrowingName) {
+  request_.bookname = u"Book";
+  WriteBytes(out_ / "Book1", "a file takes the name too");
+  std::vector<std::string> made;
+  for (int i = 0; i < 3; ++i) made.push_back(Run().work_directory.filename().string());
+  EXPECT_EQ(made, (std::vector<std::string>{"Book", "Book12", "Book123"}));
+}
+
+TEST_F(MakeTest, MarkedBookLeavesAnEmptyWorkDirectory) {
+  WriteBytes(book_, Hex("EF BB BF 41"));
+  for (SizeOption size : {SizeOption::kDefault, SizeOption::k200k}) {
+    request_.size = size;
+    MakeOutcome outcome = Run();
+    EXPECT_EQ(outcome.kind, OutcomeKind::kNotAnsi);
+    EXPECT_EQ(outcome.message, "请把TXT转换为ANSI格式");
+    EXPECT_EQ(outcome.style, MessageStyle::kWarning);
+    EXPECT_EQ(ListDir(outcome.work_directory), "");
+  }
+  EXPECT_EQ(ListDir(out_), "三国演义 三国演义1");
+}
+
+TEST_F(MakeTest, FailuresNameThePathAndLeaveNoJar) {
+  testing::FaultEnv env;
+  options_.env = &env;
+  request_.size = SizeOption::k800k;  // four volumes
+
+  env.unreadable = book_;
+  MakeOutcome unreadable = Run();
+  EXPECT_EQ(unreadable.kind, OutcomeKind::kSourceUnreadable);
+  EXPECT_EQ(unreadable.message, "无法读取TXT文件：" + book_.string() + "（Permission denied）");
+  env.unreadable.clear();
+
+  env.failing_write = 3;
+  MakeOutcome full = Run();
+  EXPECT_EQ(full.kind, OutcomeKind::kOutputFailed);
+  EXPECT_EQ(full.message.rfind("无法写入文件：" + (full.work_directory / "sgyy_part_").string(), 0), 0u)
+      << full.message;
+  EXPECT_TRUE(full.jars.empty());
+  EXPECT_EQ(ListDir(full.work_directory), "");
+  env.failing_write = 0;
+
+  env.directories_denied = true;
+  MakeOutcome denied = Run();
+  EXPECT_EQ(denied.kind, OutcomeKind::kOutputFailed);
+  EXPECT_EQ(denied.message, "无法创建目录：" + (out_ / "三国演义").string() + "（Permission denied）");
+  env.directories_denied = false;
+
+  request_.output_root = dir_ / "book.txt";  // a regular file
+  MakeOutcome not_a_directory = Run();
+  EXPECT_EQ(not_a_directory.kind, OutcomeKind::kOutputFailed);
+  EXPECT_NE(not_a_directory.message.find("Not a directory"), std::string::npos);
+}
+
+TEST_F(MakeTest, TitleOutsideTheCodePageGetsAUsableStem) {
+  request_.bookname = u"\U0001F4D6 书";
+  MakeOutcome outcome = Run();
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(outcome.jars[0].filename(), "__ s.jar");
+  EXPECT_NE(Entry(outcome.jars[0], "META-INF/MANIFEST.MF").find("MIDlet-Name: \xF0\x9F\x93\x96 书"), 0u);
+}
+
+TEST_F(MakeTest, TooLongTitleForTheFileSystemIsAClearFailure) {
+  request_.bookname = std::u16string(300, u'a');
+  MakeOutcome outcome = Run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kOutputFailed);
+  EXPECT_NE(outcome.message.find("File name too long"), std::string::npos);
+  EXPECT_EQ(ListDir(out_), "");
+}
+
+}  // namespace
+}  // namespace shuxia
