@@ -1,0 +1,40 @@
+// shuxia-cli: the command line's executable. Everything it does is RunCli's; this file only finds the
+// application directory, the current directory and whether standard error is a terminal.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The directory that holds this executable and, beside it, the template y.dat.
+fs::path ApplicationDirectory(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0 != nullptr) exe = fs::absolute(fs::path(argv0), ec);
+  return exe.parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    shuxia::CliContext context;
+    context.application_directory = ApplicationDirectory(argc > 0 ? argv[0] : nullptr);
+    std::error_code ec;
+    context.default_output_root = fs::current_path(ec);
+    if (ec) context.default_output_root = ".";
+    context.is_terminal = isatty(STDERR_FILENO) == 1;
+    return shuxia::RunCli(args, context, std::cout, std::cerr);
+  } catch (...) {
+    return shuxia::kExitFailed;
+  }
+}

@@ -1,0 +1,198 @@
+// What the command line does when it cannot make a book: the message, the exit code, and what is left on disk.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "support/fault_env.h"
+#include "support/temp_dir.h"
+
+namespace shuxia::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `text` with "{tmp}", "{app}" and "{out}" replaced by those directories.
+std::string Expand(std::string text, const fs::path& tmp, const fs::path& app, const fs::path& out) {
+  for (const auto& [mark, path] : {std::pair{"{tmp}", tmp}, std::pair{"{app}", app}, std::pair{"{out}", out}}) {
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, 5, path.string());
+  }
+  return text;
+}
+
+enum class BookKind { kGbk, kMissing, kDirectory };
+enum class TemplateKind { kGood, kMissing, kCorrupt };
+
+struct RefusalCase {
+  const char* name;
+  const char* book;  // under the temporary directory
+  BookKind book_kind = BookKind::kGbk;
+  std::string book_bytes;            // for kGbk: the bytes; empty means the usual fixture book
+  std::vector<std::string> options;  // after the book; --author 王应麟 unless they give one
+  TemplateKind y_dat = TemplateKind::kGood;
+  int failing_write = 0;  // this jar write fails (1-based); 0: none
+  // After "BOOK: ". Ends with "（" when the reason that follows is the system's.
+  const char* message;
+  std::vector<std::string> left;  // everything under the output root afterwards
+};
+
+// Each refusal and failure, as the window would show it, plus the ones that only the core can see.
+TEST_F(CliTest, RefusalsAndFailures) {
+  // clang-format off
+  const RefusalCase cases[] = {
+      {"empty author", "三字经.txt", BookKind::kGbk, "", {"--author", ""}, TemplateKind::kGood, 0,
+       "请输入作者", {}},
+      {"empty title", "三字经.txt", BookKind::kGbk, "", {"--title", ""}, TemplateKind::kGood, 0,
+       "请输入书名", {}},
+      {"no such book", "nope.txt", BookKind::kMissing, "", {}, TemplateKind::kGood, 0,
+       "请选择TXT文件", {}},
+      {"book is a directory", "dir.txt", BookKind::kDirectory, "", {}, TemplateKind::kGood, 0,
+       "请选择TXT文件", {}},
+      {"hidden book", ".hidden.txt", BookKind::kGbk, "", {}, TemplateKind::kGood, 0,
+       "请选择TXT文件", {}},
+      // Refused for its mark after the work directory was made: the directory stays, empty.
+      {"UTF-8 mark", "bom.txt", BookKind::kGbk, "\xEF\xBB\xBFxyz", {}, TemplateKind::kGood, 0,
+       "请把TXT转换为ANSI格式", {"bom/"}},
+      {"UTF-16 mark, volumes", "bom.txt", BookKind::kGbk, std::string("\xFF\xFEx\0", 4), {"--size", "200k"},
+       TemplateKind::kGood, 0,
+       "请把TXT转换为ANSI格式", {"bom/"}},
+      {"no template", "三字经.txt", BookKind::kGbk, "", {}, TemplateKind::kMissing, 0,
+       "无法使用模板文件y.dat：{app}/y.dat（", {}},
+      {"corrupt template", "三字经.txt", BookKind::kGbk, "", {}, TemplateKind::kCorrupt, 0,
+       "无法使用模板文件y.dat：{app}/y.dat（", {}},
+      {"no output root", "三字经.txt", BookKind::kGbk, "", {"--output-dir", "{tmp}/none"}, TemplateKind::kGood, 0,
+       "无法创建目录：{tmp}/none/三字经（", {}},
+      {"output root is a file", "三字经.txt", BookKind::kGbk, "", {"--output-dir", "{app}/y.dat"},
+       TemplateKind::kGood, 0,
+       "无法创建目录：{app}/y.dat/三字经（", {}},
+      // A jar that cannot be written: no jar is left, only the empty work directory.
+      {"second jar unwritable", "三字经.txt", BookKind::kGbk, "", {"--size", "200k"}, TemplateKind::kGood, 2,
+       "无法写入文件：{out}/三字经/szj_part_", {"三字经/"}},
+  };
+  // clang-format on
+  int row = 0;
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = tmp_ / std::to_string(row++);
+    app_ = dir / "app";
+    out_ = dir / "out";
+    fs::create_directories(app_);
+    fs::create_directory(out_);
+    if (c.y_dat == TemplateKind::kGood) WriteBytes(app_ / "y.dat", template_bytes_);
+    if (c.y_dat == TemplateKind::kCorrupt) WriteBytes(app_ / "y.dat", template_bytes_.substr(0, 100));
+
+    const std::string book = (dir / c.book).string();
+    if (c.book_kind == BookKind::kGbk) WriteBytes(book, c.book_bytes.empty() ? Gbk(kBookText) : c.book_bytes);
+    if (c.book_kind == BookKind::kDirectory) fs::create_directory(book);
+
+    std::vector<std::string> args = {book};
+    for (const std::string& option : c.options) args.push_back(Expand(option, dir, app_, out_));
+    if (std::find(args.begin(), args.end(), "--author") == args.end()) args.insert(args.end(), {"--author", "王应麟"});
+    FaultEnv env;
+    env.failing_write = c.failing_write;
+    CliRun run = Run(args, false, &env);
+
+    EXPECT_EQ(run.exit_code, kExitFailed);
+    EXPECT_EQ(run.out, "");
+    const std::string message = book + ": " + Expand(c.message, dir, app_, out_);
+    if (message.ends_with("（") || c.failing_write != 0) {
+      EXPECT_TRUE(run.err.starts_with(message)) << run.err;
+      EXPECT_TRUE(run.err.ends_with("）\n")) << run.err;
+    } else {
+      EXPECT_EQ(run.err, message + "\n");
+    }
+    EXPECT_EQ(Tree(out_), c.left);
+    EXPECT_FALSE(fs::exists(dir / "none"));
+  }
+}
+
+// A wrong command line is refused before any book is touched.
+TEST_F(CliTest, UsageErrors) {
+  const std::string book = WriteBook("三字经.txt", Gbk(kBookText));
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--author", "x"},                              // no book
+      {book},                                         // no author
+      {book, book, "--author", "x", "--title", "t"},  // one title for two books
+      {book, "--author", "x", "--size", "300k"},
+      {book, "--author", "x", "--size"},
+      {book, "--author", "x", "--output-dir", ""},
+      {book, "--author", "x", "--bogus"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& arg : args) joined += arg + " ";
+    SCOPED_TRACE(joined);
+    CliRun run = Run(args);
+    EXPECT_EQ(run.exit_code, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("shuxia-cli: ")) << run.err;
+    EXPECT_EQ(Tree(out_), std::vector<std::string>{});
+  }
+}
+
+TEST_F(CliTest, HelpInChineseAndEnglish) {
+  for (const char* flag : {"--help", "-h"}) {
+    CliRun run = Run({flag});
+    EXPECT_EQ(run.exit_code, kExitMade);
+    EXPECT_EQ(run.err, "");
+    for (const char* text : {"用法", "Usage", "--author", "--size", "--ascii-names", "--output-dir", "1500k"}) {
+      EXPECT_NE(run.out.find(text), std::string::npos) << flag << " lacks " << text;
+    }
+  }
+}
+
+// A title becomes a directory name: one that would leave the output root, or that file systems refuse, is
+// refused before anything is made, whether it comes from --title or from the book's file name. The output root
+// lies inside the temporary directory, so a title that climbed out of it would show there.
+TEST_F(CliTest, HostileTitlesMakeNothing) {
+  constexpr const char* kCharacters = "书名不能包含下列字符：\\ / : * ? \" < > |";
+  constexpr const char* kDots = "书名不能是“.”或“..”";
+  constexpr const char* kControl = "书名不能包含控制字符";
+  const struct {
+    const char* title;  // nullptr: the book's file name decides
+    const char* book;
+    const char* message;
+  } cases[] = {
+      {"../x", "x.txt", kCharacters},
+      {"a/b", "x.txt", kCharacters},
+      {"/tmp/x", "x.txt", kCharacters},
+      {"..", "x.txt", kDots},
+      {".", "x.txt", kDots},
+      {"a\\b", "x.txt", kCharacters},
+      {"a\001b", "x.txt", kControl},
+      {"a\tb", "x.txt", kControl},
+      {"a\nb", "x.txt", kControl},
+      {"a:b", "x.txt", kCharacters},
+      {"a*b", "x.txt", kCharacters},
+      {"a?b", "x.txt", kCharacters},
+      {"a\"b", "x.txt", kCharacters},
+      {"a<b", "x.txt", kCharacters},
+      {"a>b", "x.txt", kCharacters},
+      {"a|b", "x.txt", kCharacters},
+      {nullptr, "a|b.txt", kCharacters},
+      {nullptr, "a:b.txt", kCharacters},
+      {nullptr, "a\\..\\x.txt", kCharacters},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title ? c.title : c.book);
+    const std::string book = WriteBook(c.book, Gbk(kBookText));
+    const std::vector<std::string> before = Tree(tmp_.path());
+    std::vector<std::string> args = {book, "--author", "x"};
+    if (c.title) args.insert(args.end(), {"--title", c.title});
+    for (const char* size : {"默认", "200k"}) {
+      args.insert(args.end(), {"--size", size});
+      CliRun run = Run(args);
+      EXPECT_EQ(run.exit_code, kExitFailed);
+      EXPECT_EQ(run.err, book + ": " + c.message + "\n");
+      EXPECT_EQ(Tree(tmp_.path()), before);
+      EXPECT_FALSE(fs::exists("/tmp/x"));
+      args.resize(args.size() - 2);
+    }
+    fs::remove(book);
+  }
+}
+
+}  // namespace
+}  // namespace shuxia::testing
