@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Speed, size and memory of shuxia-cli on a 10 MB GBK book at every size option, side by side with
+# bench/baseline.sh doing the same work with standard tools, and the targets checked:
+#   - the 200k split in at most half the baseline's time,
+#   - jars no larger in all than the baseline's,
+#   - peak memory under 4 times the book's size plus 30 MB.
+#
+#   bench/run.sh [BUILD_DIR]     (default build/bench, configured from the release preset when missing)
+#
+# The book is made at run time from the Chinese texts of Debian's fortunes-zh (installed when missing, as root):
+# the texts are not ours to ship. Environment: RUNS (default 3) runs of each, the median is shown;
+# BOOK_MB (default 10) the book's size; KEEP=1 keeps the work folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+build=${1:-build/bench}
+runs=${RUNS:-3}
+book_mb=${BOOK_MB:-10}
+
+need() { command -v "$1" >/dev/null || { echo "bench: $1 is missing (apt-get install $2)" >&2; exit 1; }; }
+need zip zip
+need iconv libc-bin
+[[ -x /usr/bin/time ]] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
+
+fortunes=/usr/share/games/fortunes
+if [[ ! -e $fortunes/chinese ]]; then
+  if [[ $(id -u) == 0 ]]; then
+    apt-get install -y -q --no-install-recommends fortunes-zh >/dev/null
+  else
+    echo "bench: the book is made from fortunes-zh: apt-get install fortunes-zh" >&2
+    exit 1
+  fi
+fi
+
+if [[ ! -x $build/bin/shuxia-cli ]]; then
+  reader=ON
+  command -v ecj >/dev/null || reader=OFF
+  cmake --preset release -B "$build" -DSHUXIA_BUILD_UI=OFF -DSHUXIA_BUILD_READER=$reader >/dev/null
+  cmake --build "$build" >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/shuxia-bench-XXXXXX")
+[[ ${KEEP:-0} == 1 ]] && echo "work folder: $work" || trap 'rm -rf "$work"' EXIT
+
+# The application directory: shuxia-cli and the template side by side. Without a built reader, a stand-in
+# template of the same make-up (a manifest first, then class files) keeps the comparison fair: both sides copy it.
+app=$work/app
+mkdir -p "$app"
+cp "$build/bin/shuxia-cli" "$app/"
+if [[ -f $build/bin/y.dat ]]; then
+  cp "$build/bin/y.dat" "$app/y.dat"
+  template_kind="the reader's y.dat"
+else
+  mkdir -p "$work/stub/META-INF"
+  printf 'Manifest-Version: 1.0\r\n' >"$work/stub/META-INF/MANIFEST.MF"
+  head -c 20000 /dev/urandom >"$work/stub/TomeView.class"
+  (cd "$work/stub" && zip -q -X -9 "$app/y.dat" META-INF/MANIFEST.MF TomeView.class)
+  template_kind="a stand-in template (no reader build)"
+fi
+
+# The book: the fortunes without their colour codes and separators, in GBK, repeated to the size wanted.
+sed -e 's/\x1b\[[0-9;]*m//g' -e '/^%$/d' "$fortunes/chinese" "$fortunes/tang300" "$fortunes/song100" |
+  iconv -c -f UTF-8 -t GBK >"$work/corpus.gbk"
+book=$work/bench.txt
+: >"$book"
+while (($(stat -c %s "$book") < book_mb * 1000 * 1000)); do cat "$work/corpus.gbk" >>"$book"; done
+book_bytes=$(stat -c %s "$book")
+characters=$(iconv -f GBK -t UTF-16LE "$book" | wc -c)
+characters=$((characters / 2))
+
+# time_run OUT_DIR COMMAND...: runs it once with OUT_DIR emptied first; prints "wall_s cpu_s peak_kb".
+time_run() {
+  local out=$1
+  shift
+  rm -rf "$out"
+  mkdir -p "$out"
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null
+  awk '{ print $1, $2 + $3, $4 }' "$work/time"
+}
+
+calc() { awk "BEGIN { print $1 }"; }
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+jar_bytes() { find "$1" -name '*.jar' -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+jar_count() { find "$1" -name '*.jar' | wc -l; }
+
+# Each volume of the two runs holds the same `0` and `1`: the two sides did the same work.
+same_volumes() {
+  local ours=$1/bench theirs=$2 jar name
+  for jar in "$theirs"/*.jar; do
+    name=$(basename "$jar")
+    for entry in 0 1; do
+      cmp -s <(unzip -p "$jar" "$entry") <(unzip -p "$ours/$name" "$entry") || {
+        echo "differs: $name $entry"
+        return 1
+      }
+    done
+  done
+}
+
+echo "Book: $book_bytes bytes of GBK, $characters characters, from fortunes-zh; template: $template_kind"
+echo "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at the start; median of $runs runs; shuxia-cli from $build"
+if (($(calc "($(cut -d' ' -f1 /proc/loadavg) > 0.5)"))); then
+  echo "The machine is busy: wall times are stretched, most for what uses both cores; the CPU seconds still compare."
+fi
+echo
+printf '%-6s %7s | %6s %6s %8s %10s | %6s %6s %10s | %6s %6s\n' size volumes \
+  wall cpu MiB bytes wall cpu bytes time bytes
+printf '%-14s | %-33s | %-24s | %s\n' "" "shuxia-cli" "the script" "ours / the script's"
+printf -- '-%.0s' {1..96}
+echo
+
+memory_limit_kb=$((4 * book_bytes / 1024 + 30 * 1024))
+failed=0
+declare -A part_sizes=([默认]=0 [200k]=170000 [500k]=476000 [800K]=780000 [1500K]=1400000)
+for size in 默认 200k 500k 800K 1500K; do
+  ours_s=() ours_cpu=() ours_kb=() theirs_s=() theirs_cpu=()
+  for ((r = 0; r < runs; r++)); do
+    read -r s cpu kb < <(time_run "$work/ours" "$app/shuxia-cli" "$book" --author 佚名 --size "$size" \
+      --output-dir "$work/ours")
+    ours_s+=("$s") ours_cpu+=("$cpu") ours_kb+=("$kb")
+    read -r s cpu kb < <(time_run "$work/theirs" "$repo/bench/baseline.sh" "$book" "$app/y.dat" \
+      "${part_sizes[$size]}" "$work/theirs" bench 佚名 匿名)
+    theirs_s+=("$s") theirs_cpu+=("$cpu")
+  done
+  o_s=$(printf '%s\n' "${ours_s[@]}" | median)
+  o_cpu=$(printf '%s\n' "${ours_cpu[@]}" | median)
+  o_kb=$(printf '%s\n' "${ours_kb[@]}" | median)
+  t_s=$(printf '%s\n' "${theirs_s[@]}" | median)
+  t_cpu=$(printf '%s\n' "${theirs_cpu[@]}" | median)
+  o_bytes=$(jar_bytes "$work/ours")
+  t_bytes=$(jar_bytes "$work/theirs")
+  volumes=$(jar_count "$work/ours")
+  [[ $volumes == $(jar_count "$work/theirs") ]] || { echo "$size: volume counts differ"; failed=1; }
+  same_volumes "$work/ours" "$work/theirs" || failed=1
+  label=$size
+  [[ $size == 默认 ]] && label=default
+  printf '%-6s %7s | %6.2f %6.2f %8.1f %10s | %6.2f %6.2f %10s | %6.2f %6.3f\n' "$label" "$volumes" \
+    "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$o_bytes" "$t_s" "$t_cpu" "$t_bytes" \
+    "$(calc "$o_s / $t_s")" "$(calc "$o_bytes / $t_bytes")"
+
+  if ((o_kb >= memory_limit_kb)); then
+    echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB"
+    failed=1
+  fi
+  if ((o_bytes > t_bytes)); then
+    echo "  MISSED: jars $((o_bytes - t_bytes)) bytes larger than the script's"
+    failed=1
+  fi
+  if [[ $size == 200k ]] && (($(calc "($o_s > $t_s / 2)"))); then
+    echo "  MISSED: the 200k split takes more than half the script's time"
+    failed=1
+  fi
+done
+echo
+echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time and the bytes"
+echo "as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference shows above."
+echo "Targets: 200k time <= 0.5; bytes <= 1 at every size; peak memory < 4 x book + 30 MiB = $((memory_limit_kb / 1024)) MiB."
+if ((failed)); then
+  echo "RESULT: a target was missed"
+  exit 1
+fi
+echo "RESULT: every target met"
