@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -32,11 +33,22 @@ Status TemplateError(const std::filesystem::path& path, std::string reason) {
 }
 
 // Opens `bytes` (which must outlive the archive) as an archive. `source` keeps the buffer for writing back.
+// An archive opened for writing works on a malloc'd copy that libzip owns: when it writes the new archive
+// over a buffer that keeps the old one's first bytes, libzip 1.7 frees the old buffer even when it was told
+// not to, which would free the template's own bytes.
 Status OpenArchive(const std::string& bytes, const std::filesystem::path& path, int flags, Source* source,
                    Archive* archive) {
   zip_error_t error;
   zip_error_init(&error);
-  source->reset(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  if (flags & ZIP_RDONLY) {
+    source->reset(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  } else {
+    void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
+    if (!copy) return TemplateError(path, "out of memory");
+    std::memcpy(copy, bytes.data(), bytes.size());
+    source->reset(zip_source_buffer_create(copy, bytes.size(), 1, &error));
+    if (!*source) std::free(copy);
+  }
   if (!*source) return TemplateError(path, ZipErrorText(&error));
   archive->reset(zip_open_from_source(source->get(), flags, &error));
   if (!*archive) return TemplateError(path, ZipErrorText(&error));

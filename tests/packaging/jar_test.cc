@@ -96,5 +96,21 @@ TEST(JarTemplate, ReplacesEntriesTheTemplateAlreadyHas) {
   EXPECT_EQ(after[1], std::make_pair(std::string("1"), std::string("new")));
 }
 
+// With no manifest in the template every entry is appended, and libzip copies the template's bytes as they are
+// into the new archive; the template must stay intact for the next volume.
+TEST(AssembleJar, TemplateWithoutManifestStaysIntactAcrossVolumes) {
+  std::string incompressible;
+  for (unsigned x = 1; incompressible.size() < 400;) incompressible.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+  const std::string bytes = testing::MakeZip({{"A.class", incompressible}});
+  JarTemplate y_dat = JarTemplate::FromBytes(bytes, "y.dat").value();
+  const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "m"}, {"0", "zero"}, {"1", "one"}};
+  for (int volume = 1; volume <= 3; ++volume) {
+    Result<std::string> jar = AssembleJar(y_dat, entries);
+    ASSERT_TRUE(jar.ok()) << jar.status().ToString();
+    EXPECT_EQ(ReadEntries(jar.value()).size(), 4u) << "volume " << volume;
+    EXPECT_EQ(y_dat.bytes(), bytes) << "volume " << volume;
+  }
+}
+
 }  // namespace
 }  // namespace shuxia
