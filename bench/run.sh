@@ -105,10 +105,10 @@ if (($(calc "($(cut -d' ' -f1 /proc/loadavg) > 0.5)"))); then
   echo "The machine is busy: wall times are stretched, most for what uses both cores; the CPU seconds still compare."
 fi
 echo
-printf '%-6s %7s | %6s %6s %8s %10s | %6s %6s %10s | %6s %6s\n' size volumes \
+printf '%-7s %7s | %6s %6s %8s %10s | %6s %6s %10s | %6s %6s\n' size volumes \
   wall cpu MiB bytes wall cpu bytes time bytes
-printf '%-14s | %-33s | %-24s | %s\n' "" "shuxia-cli" "the script" "ours / the script's"
-printf -- '-%.0s' {1..96}
+printf '%-15s | %-33s | %-24s | %s\n' "" "shuxia-cli" "the script" "ours / the script's"
+printf -- '-%.0s' {1..97}
 echo
 
 memory_limit_kb=$((4 * book_bytes / 1024 + 30 * 1024))
@@ -136,7 +136,7 @@ for size in 默认 200k 500k 800K 1500K; do
   same_volumes "$work/ours" "$work/theirs" || failed=1
   label=$size
   [[ $size == 默认 ]] && label=default
-  printf '%-6s %7s | %6.2f %6.2f %8.1f %10s | %6.2f %6.2f %10s | %6.2f %6.3f\n' "$label" "$volumes" \
+  printf '%-7s %7s | %6.2f %6.2f %8.1f %10s | %6.2f %6.2f %10s | %6.2f %6.3f\n' "$label" "$volumes" \
     "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$o_bytes" "$t_s" "$t_cpu" "$t_bytes" \
     "$(calc "$o_s / $t_s")" "$(calc "$o_bytes / $t_bytes")"
 
