@@ -28,7 +28,7 @@ descriptor() {  # volume title, text size
 manifest() {  # MIDlet name
   printf 'Manifest-Version: 1.0\r\nMicroEdition-Configuration: CLDC-1.0\r\nMIDlet-Version: 1.06\r\n'
   printf 'Created-By: 1.4.2 (Sun Microsystems Inc.)\r\nMIDlet-Vendor: Shuxia\r\nMicroEdition-Profile: MIDP-1.0\r\n'
-  printf 'MIDlet-1: %s, , TomeView\r\nMIDlet-Name: %s\r\nMIDlet-Info-URL: https://shuxia.example.org' "$1" "$1"
+  printf 'MIDlet-1: %s, , TomeView\r\nMIDlet-Name: %s\r\nMIDlet-Info-URL: https://shuxia.test' "$1" "$1"
 }
 
 volume() {  # text file (UTF-16LE, no mark), volume title, size for the descriptor or "" for the part text's

@@ -12,9 +12,10 @@
 
 namespace shuxia {
 
-// The vendor on every manifest, and the web address of the project: one pair, used everywhere.
+// The vendor on every manifest, and the web address of the project: one pair, used everywhere. The address is
+// short on purpose: the window shows it whole in its small link label.
 inline constexpr std::u16string_view kVendorName = u"Shuxia";
-inline constexpr std::u16string_view kWebAddress = u"https://shuxia.example.org";
+inline constexpr std::u16string_view kWebAddress = u"https://shuxia.test";
 
 // The descriptor's bytes as percent-hex text, without its leading 0x00 (WritePercentHexFile adds it).
 // Fails with kTooLong when a string does not fit its two-byte length.

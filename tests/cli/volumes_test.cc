@@ -52,7 +52,7 @@ std::string Manifest(const std::string& midlet_name) {
          "MIDlet-Name: " +
          midlet_name +
          "\r\n"
-         "MIDlet-Info-URL: https://shuxia.example.org";
+         "MIDlet-Info-URL: https://shuxia.test";
 }
 
 bool UnzipTestsClean(const fs::path& jar) {
@@ -188,7 +188,7 @@ TEST_F(CliTest, VolumeFilesAreByteExact) {
             "MicroEdition-Profile: MIDP-1.0\r\n"
             "MIDlet-1: x_part_2, , TomeView\r\n"
             "MIDlet-Name: x_part_2\r\n"
-            "MIDlet-Info-URL: https://shuxia.example.org");
+            "MIDlet-Info-URL: https://shuxia.test");
 }
 
 // What the command line makes of the book's file name and its options: the work directory, the jar's name, the

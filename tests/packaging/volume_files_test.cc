@@ -42,7 +42,7 @@ TEST(VolumeManifest, GoldenBytes) {
             "MicroEdition-Profile: MIDP-1.0\r\n"
             "MIDlet-1: ab, , TomeView\r\n"
             "MIDlet-Name: ab\r\n"
-            "MIDlet-Info-URL: https://shuxia.example.org");
+            "MIDlet-Info-URL: https://shuxia.test");
 }
 
 TEST(VolumeManifest, ChineseNameInUtf8AndNoCommaOrLineBreakInTheName) {
