@@ -17,12 +17,7 @@ using testing::ListDir;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-std::string Entry(const fs::path& jar, const std::string& name) {
-  for (auto& [n, data] : testing::ReadEntries(ReadBytes(jar))) {
-    if (n == name) return data;
-  }
-  return "<missing>";
-}
+using testing::EntryOf;
 
 // An application directory with its template, an output root, and a book: 三国演义 in GBK.
 class MakeTest : public ::testing::Test {
@@ -105,10 +100,10 @@ TEST_F(MakeTest, OneVolume) {
   ASSERT_EQ(outcome.jars, std::vector<fs::path>{out_ / "三国演义" / "sgyy.jar"});
   EXPECT_EQ(ListDir(outcome.work_directory), "sgyy.jar");
   const fs::path& jar = outcome.jars[0];
-  EXPECT_EQ(Entry(jar, "1"), PartTextBytes(u"三国演义"));
+  EXPECT_EQ(EntryOf(jar, "1"), PartTextBytes(u"三国演义"));
   // The single volume's descriptor carries the book's size in bytes, and the default maker.
-  EXPECT_EQ(Entry(jar, "0"), VolumeDescriptorBytes(u"三国演义", 8, u"罗贯中", u"匿名").value());
-  EXPECT_EQ(Entry(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国演义"));
+  EXPECT_EQ(EntryOf(jar, "0"), VolumeDescriptorBytes(u"三国演义", 8, u"罗贯中", u"匿名").value());
+  EXPECT_EQ(EntryOf(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国演义"));
 }
 
 TEST_F(MakeTest, EachSizeOptionSlicesByItsPartSize) {
@@ -129,11 +124,7 @@ TEST_F(MakeTest, EachSizeOptionSlicesByItsPartSize) {
     std::u16string joined;
     for (const auto& jar : outcome.jars) {
       names.push_back(jar.filename().string());
-      std::string part = Entry(jar, "1");
-      for (std::size_t i = 2; i + 4 < part.size(); i += 2) {
-        joined.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(part[i]) |
-                                               static_cast<std::uint8_t>(part[i + 1]) << 8));
-      }
+      joined += testing::DecodePartText(EntryOf(jar, "1"));
     }
     EXPECT_EQ(names, c.jars);
     EXPECT_EQ(joined, u"三国演义");
@@ -145,9 +136,9 @@ TEST_F(MakeTest, NamesFollowTheCheckBox) {
   request_.size = SizeOption::k1500k;
   MakeOutcome outcome = Run();
   ASSERT_TRUE(outcome.ok()) << outcome.message;
-  EXPECT_EQ(Entry(outcome.jars[0], "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"sgyy_part_1"));
+  EXPECT_EQ(EntryOf(outcome.jars[0], "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"sgyy_part_1"));
   // The descriptor keeps the title as typed, whatever the box says.
-  EXPECT_NE(Entry(outcome.jars[0], "0").find("三国演义_part_1"), std::string::npos);
+  EXPECT_NE(EntryOf(outcome.jars[0], "0").find("三国演义_part_1"), std::string::npos);
 }
 
 TEST_F(MakeTest, WorkDirectoryCountsOnTheGrowingName) {
@@ -208,7 +199,7 @@ TEST_F(MakeTest, TitleOutsideTheCodePageGetsAUsableStem) {
   MakeOutcome outcome = Run();
   ASSERT_TRUE(outcome.ok()) << outcome.message;
   EXPECT_EQ(outcome.jars[0].filename(), "__ s.jar");
-  EXPECT_NE(Entry(outcome.jars[0], "META-INF/MANIFEST.MF").find("MIDlet-Name: \xF0\x9F\x93\x96 书"), 0u);
+  EXPECT_NE(EntryOf(outcome.jars[0], "META-INF/MANIFEST.MF").find("MIDlet-Name: \xF0\x9F\x93\x96 书"), 0u);
 }
 
 TEST_F(MakeTest, TooLongTitleForTheFileSystemIsAClearFailure) {

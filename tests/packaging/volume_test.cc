@@ -17,23 +17,8 @@ namespace fs = std::filesystem;
 using testing::ListDir;
 using testing::ReadBytes;
 
-// The entry of `name` in the jar at `path`.
-std::string Entry(const fs::path& path, const std::string& name) {
-  for (auto& [n, data] : testing::ReadEntries(ReadBytes(path))) {
-    if (n == name) return data;
-  }
-  return "<missing>";
-}
-
-// Decodes a part text file back to its text, without the mark and the closing line break.
-std::u16string PartText(const std::string& bytes) {
-  std::u16string text;
-  for (std::size_t i = 2; i + 1 < bytes.size() - 4; i += 2) {
-    text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                         static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-  }
-  return text;
-}
+using testing::DecodePartText;
+using testing::EntryOf;
 
 class VolumeTest : public ::testing::Test {
  protected:
@@ -55,9 +40,9 @@ TEST_F(VolumeTest, SingleVolumeCarriesTheSourceSize) {
   ASSERT_TRUE(jar.ok()) << jar.status().ToString();
   EXPECT_EQ(jar.value(), dir_ / "sg.jar");
   EXPECT_EQ(ListDir(dir_.path()), "sg.jar");  // no loose files, no temporary names
-  EXPECT_EQ(Entry(jar.value(), "1"), PartTextBytes(u"天下大势"));
-  EXPECT_EQ(Entry(jar.value(), "0"), VolumeDescriptorBytes(u"三国", 8, u"罗贯中", u"匿名").value());
-  EXPECT_EQ(Entry(jar.value(), "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国"));
+  EXPECT_EQ(EntryOf(jar.value(), "1"), PartTextBytes(u"天下大势"));
+  EXPECT_EQ(EntryOf(jar.value(), "0"), VolumeDescriptorBytes(u"三国", 8, u"罗贯中", u"匿名").value());
+  EXPECT_EQ(EntryOf(jar.value(), "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国"));
 }
 
 TEST_F(VolumeTest, SlicesIntoNumberedVolumes) {
@@ -86,11 +71,11 @@ TEST_F(VolumeTest, SlicesIntoNumberedVolumes) {
         const std::u16string suffix = VolumeSuffix(static_cast<int>(i + 1));
         const fs::path& jar = jars.value()[i];
         EXPECT_EQ(jar, dir / ("sg" + std::string(suffix.begin(), suffix.end()) + ".jar"));
-        std::string part_text = Entry(jar, "1");
-        EXPECT_EQ(PartText(part_text), c.volumes[i]);
-        EXPECT_EQ(Entry(jar, "0"),
+        std::string part_text = EntryOf(jar, "1");
+        EXPECT_EQ(DecodePartText(part_text), c.volumes[i]);
+        EXPECT_EQ(EntryOf(jar, "0"),
                   VolumeDescriptorBytes(u"三国" + suffix, part_text.size(), u"罗贯中", u"匿名").value());
-        EXPECT_EQ(Entry(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国" + suffix));
+        EXPECT_EQ(EntryOf(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国" + suffix));
       }
     }
   }

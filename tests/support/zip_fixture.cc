@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "support/temp_dir.h"
+
 namespace shuxia::testing {
 namespace {
 
@@ -87,6 +89,22 @@ std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& 
   }
   zip_discard(za);
   return entries;
+}
+
+std::string EntryOf(const std::filesystem::path& path, const std::string& name) {
+  for (auto& [n, data] : ReadEntries(ReadBytes(path))) {
+    if (n == name) return data;
+  }
+  return "<missing>";
+}
+
+std::u16string DecodePartText(const std::string& bytes) {
+  std::u16string text;
+  for (std::size_t i = 2; i + 4 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                         static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+  }
+  return text;
 }
 
 }  // namespace shuxia::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,5 +30,11 @@ std::vector<LocalHeader> ReadLocalHeaders(const std::string& zip);
 
 // Every entry's (name, uncompressed data), in central directory order, read with libzip; empty on error.
 std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& zip);
+
+// The data of the entry `name` in the jar at `path`; "<missing>" when there is none.
+std::string EntryOf(const std::filesystem::path& path, const std::string& name);
+
+// The text of a part text file, without its FF FE mark and its closing CR LF.
+std::u16string DecodePartText(const std::string& bytes);
 
 }  // namespace shuxia::testing
