@@ -114,6 +114,14 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
   if (!status.ok()) return status;
   status = CheckEntries(archive.get(), path);
   if (!status.ok()) return status;
+  // The archive comment is copied into every jar. An end record inside it is what readers that search from
+  // the back (unzip, most phones) take for the archive's own: they would read a different archive.
+  int comment_length = 0;
+  const char* comment = zip_get_archive_comment(archive.get(), &comment_length, ZIP_FL_ENC_RAW);
+  if (comment && std::string_view(comment, static_cast<std::size_t>(comment_length))
+                         .find(std::string_view("PK\x05\x06", 4)) != std::string_view::npos) {
+    return TemplateError(path, "the archive comment holds an end of central directory record");
+  }
   JarTemplate t;
   t.bytes_ = std::move(bytes);
   t.path_ = path;

@@ -68,6 +68,10 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
   std::string good = testing::MakeTemplate();
   std::string corrupt = good;
   corrupt[40] = static_cast<char>(corrupt[40] ^ 0x55);  // inside the first entry's data: its CRC fails
+  // An archive comment holding an end record: readers that look for the end record from the back find that
+  // one, in the template and in every jar made from it.
+  std::string end_record = good.substr(good.size() - 22);
+  std::string ambiguous = good.substr(0, good.size() - 2) + std::string("\x16\x00", 2) + end_record;
   struct Case {
     const char* name;
     std::string bytes;
@@ -76,6 +80,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"not a zip", "just some text, not an archive"},
       {"truncated", good.substr(0, good.size() / 2)},
       {"corrupt", corrupt},
+      {"end record in its comment", ambiguous},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
