@@ -114,6 +114,17 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
   if (!status.ok()) return status;
   status = CheckEntries(archive.get(), path);
   if (!status.ok()) return status;
+  // Bytes that hold more than one end record can read as one archive to libzip's strict check and as another
+  // to the reading that volumes are copied from: the template is what both readings agree on, checked whole.
+  Source plain_source;
+  Archive plain;
+  status = OpenArchive(bytes, path, ZIP_RDONLY, &plain_source, &plain);
+  if (!status.ok()) return status;
+  if (zip_get_num_entries(plain.get(), 0) != zip_get_num_entries(archive.get(), 0)) {
+    return TemplateError(path, "more than one end of central directory record");
+  }
+  status = CheckEntries(plain.get(), path);
+  if (!status.ok()) return status;
   // The archive comment is copied into every jar. An end record inside it is what readers that search from
   // the back (unzip, most phones) take for the archive's own: they would read a different archive.
   int comment_length = 0;

@@ -72,6 +72,12 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
   // one, in the template and in every jar made from it.
   std::string end_record = good.substr(good.size() - 22);
   std::string ambiguous = good.substr(0, good.size() - 2) + std::string("\x16\x00", 2) + end_record;
+  // A second, empty end record behind an archive whose first entry has a wrong CRC: libzip's strict reading
+  // takes the empty archive, the reading that volumes are copied from takes the damaged one before it.
+  std::string wrong_crc = good;
+  wrong_crc[14] ^= 1;
+  wrong_crc[wrong_crc.find(std::string("PK\x01\x02", 4)) + 16] ^= 1;
+  std::string hidden = wrong_crc + "PK\x05\x06" + std::string(18, '\0');
   struct Case {
     const char* name;
     std::string bytes;
@@ -81,6 +87,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"truncated", good.substr(0, good.size() / 2)},
       {"corrupt", corrupt},
       {"end record in its comment", ambiguous},
+      {"damaged archive behind an empty one", hidden},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
