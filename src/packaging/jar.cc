@@ -94,6 +94,12 @@ Status CheckEntries(zip_t* archive, const std::filesystem::path& path) {
   return Status();
 }
 
+std::string_view ArchiveComment(zip_t* archive) {
+  int length = 0;
+  const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+  return comment ? std::string_view(comment, static_cast<std::size_t>(length)) : std::string_view();
+}
+
 }  // namespace
 
 Result<JarTemplate> JarTemplate::Load(const std::filesystem::path& path, Env& env) {
@@ -120,17 +126,15 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
   Archive plain;
   status = OpenArchive(bytes, path, ZIP_RDONLY, &plain_source, &plain);
   if (!status.ok()) return status;
-  if (zip_get_num_entries(plain.get(), 0) != zip_get_num_entries(archive.get(), 0)) {
+  if (zip_get_num_entries(plain.get(), 0) != zip_get_num_entries(archive.get(), 0) ||
+      ArchiveComment(plain.get()) != ArchiveComment(archive.get())) {
     return TemplateError(path, "more than one end of central directory record");
   }
   status = CheckEntries(plain.get(), path);
   if (!status.ok()) return status;
   // The archive comment is copied into every jar. An end record inside it is what readers that search from
   // the back (unzip, most phones) take for the archive's own: they would read a different archive.
-  int comment_length = 0;
-  const char* comment = zip_get_archive_comment(archive.get(), &comment_length, ZIP_FL_ENC_RAW);
-  if (comment && std::string_view(comment, static_cast<std::size_t>(comment_length))
-                         .find(std::string_view("PK\x05\x06", 4)) != std::string_view::npos) {
+  if (ArchiveComment(plain.get()).find(std::string_view("PK\x05\x06", 4)) != std::string_view::npos) {
     return TemplateError(path, "the archive comment holds an end of central directory record");
   }
   JarTemplate t;

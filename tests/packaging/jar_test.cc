@@ -78,6 +78,15 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
   wrong_crc[14] ^= 1;
   wrong_crc[wrong_crc.find(std::string("PK\x01\x02", 4)) + 16] ^= 1;
   std::string hidden = wrong_crc + "PK\x05\x06" + std::string(18, '\0');
+  // An end record whose comment holds the start of another one that runs to the end of the file: libzip's two
+  // readings take one each, and the comment copied into the jars would hold an end record.
+  auto empty_end_record = [](std::size_t comment_length) {
+    std::string record = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    record[20] = static_cast<char>(comment_length & 0xFF);
+    record[21] = static_cast<char>(comment_length >> 8);
+    return record;
+  };
+  std::string nested = empty_end_record(30) + std::string(5, '\xC3') + empty_end_record(40) + std::string(40, '\xFF');
   struct Case {
     const char* name;
     std::string bytes;
@@ -88,6 +97,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"corrupt", corrupt},
       {"end record in its comment", ambiguous},
       {"damaged archive behind an empty one", hidden},
+      {"end record inside another one's comment", nested},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
