@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the optimised build, then the same suite
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a minute from its
+# seeds (FUZZ_SECONDS to change that; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+step() { echo; echo "==== $* ($(date +%T))"; }
+
+step "ci build and tests"
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+
+step "sanitizer build and tests"
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+fuzz_seconds=${FUZZ_SECONDS:-60}
+if ((fuzz_seconds > 0)); then
+  step "fuzz build and ${fuzz_seconds} s per target"
+  cmake --preset fuzz
+  cmake --build --preset fuzz
+  scripts/fuzz.sh "$fuzz_seconds" build/fuzz
+fi
+step "all tests passed"

@@ -1,0 +1,122 @@
+// The Make operation with arbitrary titles, authors and makers on the real file system: nothing is created
+// outside the output root, at most one work directory directly inside it, only complete .jar files in it, every
+// name within the file system's limits, and an outcome that agrees with what is on disk.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "make/make.h"
+#include "text/code_page.h"
+
+using namespace shuxia;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string Utf16(const std::string& bytes) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                         static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+  }
+  return text;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A folder holding the application directory with its template, the book and the output root, made once.
+struct Scene {
+  fs::path base, app, out, book;
+  Scene() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp ? tmp : "/tmp") + "/shuxia-make-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+    base = pattern;
+    app = base / "app";
+    out = base / "out";
+    book = base / "book.txt";
+    fs::create_directory(app);
+    fs::create_directory(out);
+    (void)Env::Default().WriteFileAtomically(
+        app / "y.dat", fuzz::RawZip({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n"}, {"A.class", "x"}}));
+  }
+  ~Scene() {
+    std::error_code ec;
+    fs::remove_all(base, ec);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Scene scene;
+  FuzzedDataProvider provider(data, size);
+  const bool utf16 = provider.ConsumeBool();
+  auto text = [&] {
+    std::string bytes = provider.ConsumeRandomLengthString(600);
+    return utf16 ? Utf16(bytes) : Utf8ToText(bytes);
+  };
+  MakeRequest request;
+  request.bookname = text();
+  request.author = text();
+  request.maker = text();
+  request.size = static_cast<SizeOption>(provider.ConsumeIntegralInRange(0, 4));
+  request.chinese_file_names = provider.ConsumeBool();
+  request.filename = scene.book;
+  request.output_root = scene.out;
+  request.application_directory = scene.app;
+  const std::string book = provider.ConsumeRemainingBytesAsString().substr(0, 40);
+  (void)Env::Default().WriteFileAtomically(scene.book, book);
+
+  MakeOptions options;
+  options.part_sizes = {3, 5, 7, 11};
+  options.threads = 1;
+  const MakeOutcome outcome = Make(request, options);
+
+  FUZZ_CHECK(!outcome.message.empty(), "no message");
+  FUZZ_CHECK(TextToUtf8(Utf8ToText(outcome.message)) == outcome.message, "message is not UTF-8");
+  // Nothing beside the output root changed.
+  std::vector<std::string> base = Names(scene.base);
+  FUZZ_CHECK(base.size() == 3, "%zu entries beside the output root", base.size());
+  FUZZ_CHECK(Names(scene.app) == std::vector<std::string>{"y.dat"}, "the application directory changed");
+
+  const std::vector<std::string> made = Names(scene.out);
+  FUZZ_CHECK(made.size() <= 1, "%zu entries in the output root", made.size());
+  if (!made.empty()) {
+    const fs::path work = scene.out / made[0];
+    FUZZ_CHECK(outcome.work_directory == work, "outcome names %s, made %s", outcome.work_directory.c_str(),
+               work.c_str());
+    FUZZ_CHECK(fs::is_directory(fs::symlink_status(work)), "%s is not a directory", work.c_str());
+    FUZZ_CHECK(made[0].size() <= 255, "a name of %zu bytes", made[0].size());
+    std::vector<std::string> jars = Names(work);
+    for (const std::string& jar : jars) {
+      FUZZ_CHECK(jar.size() <= 255 && jar.size() > 4 && jar.ends_with(".jar"),
+                 "%s in the work directory", jar.c_str());
+    }
+    if (outcome.ok()) {
+      FUZZ_CHECK(jars.size() == outcome.jars.size(), "%zu jars on disk, %zu reported", jars.size(),
+                 outcome.jars.size());
+      for (const fs::path& jar : outcome.jars) FUZZ_CHECK(jar.parent_path() == work, "%s", jar.c_str());
+    } else {
+      FUZZ_CHECK(jars.empty(), "a failed Make left %zu jars: %s", jars.size(), outcome.message.c_str());
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+  } else {
+    FUZZ_CHECK(!outcome.ok(), "success without a work directory");
+    FUZZ_CHECK(outcome.work_directory.empty(), "outcome names %s, nothing made", outcome.work_directory.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,118 @@
+// Writes the binary seed inputs of every fuzz target into the folder given, one subfolder per target:
+// shuxia_fuzz_seeds OUT. The readable seeds are committed in fuzz/corpus/; these are made at run time.
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+
+namespace fs = std::filesystem;
+using shuxia::fuzz::RawEntry;
+using shuxia::fuzz::RawZip;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Utf16(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+// A deflated archive written by libzip, as our template is.
+std::string DeflatedZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(buffer);
+  zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  for (const auto& [name, data] : entries) {
+    zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
+    auto i = static_cast<zip_uint64_t>(zip_file_add(za, name.c_str(), s, 0));
+    zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 9);
+  }
+  zip_close(za);
+  zip_stat_t st;
+  zip_source_stat(buffer, &st);
+  std::string bytes(static_cast<std::size_t>(st.size), '\0');
+  zip_source_open(buffer);
+  zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUT\n", argv[0]);
+    return 2;
+  }
+  const fs::path out = argv[1];
+  const std::string manifest = "Manifest-Version: 1.0\r\nMIDlet-1: Template, , TomeView\r\n";
+  const std::string klass = std::string("\xCA\xFE\xBA\xBE", 4) + std::string(40, 'x');
+
+  // The book: GBK text, marks, lone lead bytes, the euro and the user-defined area; eight bytes of slice first.
+  const std::string whole(8, '\0');
+  const std::string slice2("\0\0\0\2\0\0\0\3", 8);
+  const std::vector<std::pair<const char*, std::string>> books = {
+      {"gbk", whole + "\xC8\xFD\xB9\xFA\xD1\xDD\xD2\xE5\r\n"},
+      {"sliced", slice2 + "\xC8\xFD\xB9\xFA\xD1\xDD\xD2\xE5\r\nabc"},
+      {"utf8_mark", whole + "\xEF\xBB\xBF" "abc"},
+      {"utf16_mark", whole + "\xFF\xFE" "a\0"},
+      {"lone_lead", whole + "abc\x81"},
+      {"bad_trail", whole + "\x81\x20\xFE\x7F\xA1"},
+      {"euro_pua", whole + "\x80\xFF\xFE\xFE\xA1\xA1"},
+      {"error", whole + "error"},
+      {"empty", whole},
+  };
+  for (const auto& [name, bytes] : books) Write(out / "book" / name, bytes);
+
+  const std::vector<std::pair<const char*, std::u16string>> texts = {
+      {"chinese", u"三国演义"},
+      {"ascii", u" Hello, world "},
+      {"controls", u"\t\r\n\x7F"},
+      {"surrogates", u"😀\xD800x\xDC00"},
+      {"best_fit", u"ĀéĐ€\uF90A\uFFE9\uFFEE\u3000"},
+      {"blanks", u"   "},
+  };
+  for (const auto& [name, text] : texts) {
+    Write(out / "initials" / name, Utf16(text));
+    Write(out / "percent_hex" / name, std::string(1, '\0') + Utf16(text));
+  }
+  // 64 repeats of 1024 three-byte units: past the 65535-byte limit.
+  Write(out / "percent_hex" / "long", std::string(1, '\x3F') + Utf16(std::u16string(1024, u'书')));
+
+  const std::vector<std::pair<const char*, std::string>> templates = {
+      {"template", DeflatedZip({{"META-INF/MANIFEST.MF", manifest}, {"TomeView.class", klass}})},
+      {"stored", RawZip({{"META-INF/MANIFEST.MF", manifest}, {"A.class", klass}})},
+      {"manifest_last", RawZip({{"A.class", klass}, {"META-INF/MANIFEST.MF", manifest}})},
+      {"ours_present", RawZip({{"META-INF/MANIFEST.MF", manifest}, {"0", "old"}, {"1", "old"}, {"A.class", klass}})},
+      {"duplicate", RawZip({{"A.class", klass}, {"A.class", klass}})},
+      {"encrypted", RawZip({{"A.class", klass, 1}})},
+      {"descriptor_flag", RawZip({{"A.class", klass, 8}})},
+      {"bzip2", RawZip({{"A.class", klass, 0, 12}})},
+      {"bad_crc", RawZip({{"A.class", klass, 0, 0, true}})},
+      {"zip64", RawZip({{"A.class", klass}}, true)},
+      {"comment", RawZip({{"A.class", klass}}, false, "a comment")},
+      {"empty_archive", RawZip({})},
+      {"directory_entry", RawZip({{"META-INF/", ""}, {"META-INF/MANIFEST.MF", manifest}})},
+  };
+  for (const auto& [name, bytes] : templates) Write(out / "jar" / name, bytes);
+  const std::string whole_template = templates[0].second;
+  Write(out / "jar" / "truncated", whole_template.substr(0, whole_template.size() / 2));
+  Write(out / "jar" / "prefixed", "#!/bin/sh\n" + whole_template);
+  return 0;
+}
