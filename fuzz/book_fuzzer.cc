@@ -54,13 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(part.size() == 2 * slice.size() + 6, "%zu bytes for %zu characters", part.size(), slice.size());
     if (s == 0 && e == 0) FUZZ_CHECK(slice.size() == book.text.size(), "whole text cut");
     if (e > 0 && s >= 1 && s <= static_cast<std::int64_t>(book.text.size())) {
-      FUZZ_CHECK(slice.size() == std::min<std::size_t>(static_cast<std::size_t>(e), book.text.size() - static_cast<std::size_t>(s) + 1),
+      FUZZ_CHECK(slice.size() == std::min<std::size_t>(static_cast<std::size_t>(e),
+                                                       book.text.size() - static_cast<std::size_t>(s) + 1),
                  "slice (%d, %d) of %zu has %zu characters", s, e, book.text.size(), slice.size());
     }
     std::u16string back;
     for (std::size_t i = 2; i + 1 < part.size() - 4; i += 2) {
-      back.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(part[i]) |
-                                           static_cast<std::uint8_t>(part[i + 1]) << 8));
+      back.push_back(
+          static_cast<char16_t>(static_cast<std::uint8_t>(part[i]) | static_cast<std::uint8_t>(part[i + 1]) << 8));
     }
     FUZZ_CHECK(back == slice, "the part text does not read back");
   } else {

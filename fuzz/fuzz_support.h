@@ -15,14 +15,14 @@
 
 namespace shuxia::fuzz {
 
-#define FUZZ_CHECK(condition, ...)                                         \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
+#define FUZZ_CHECK(condition, ...)                                                         \
+  do {                                                                                     \
+    if (!(condition)) {                                                                    \
       std::fprintf(stderr, "%s:%d: check failed: %s\n  ", __FILE__, __LINE__, #condition); \
-      std::fprintf(stderr, __VA_ARGS__);                                   \
-      std::fprintf(stderr, "\n");                                          \
-      std::abort();                                                        \
-    }                                                                      \
+      std::fprintf(stderr, __VA_ARGS__);                                                   \
+      std::fprintf(stderr, "\n");                                                          \
+      std::abort();                                                                        \
+    }                                                                                      \
   } while (0)
 
 // Files in memory: what a target writes can be compared byte for byte, and no run touches the disk.
@@ -39,15 +39,14 @@ class MemoryEnv final : public Env {
 
 struct RawEntry {
   std::string name;
-  std::string data;             // stored as is
-  std::uint16_t flags = 0;      // general purpose flags (1: encrypted, 8: data descriptor)
-  std::uint16_t method = 0;     // 0 stored; anything else is written as given, with the data unchanged
+  std::string data;          // stored as is
+  std::uint16_t flags = 0;   // general purpose flags (1: encrypted, 8: data descriptor)
+  std::uint16_t method = 0;  // 0 stored; anything else is written as given, with the data unchanged
   bool wrong_crc = false;
 };
 
 // A zip archive of stored entries, written byte by byte. `zip64_locator` appends a zip64 end locator.
-std::string RawZip(const std::vector<RawEntry>& entries, bool zip64_locator = false,
-                   std::string_view comment = {});
+std::string RawZip(const std::vector<RawEntry>& entries, bool zip64_locator = false, std::string_view comment = {});
 
 // An empty string when `jar` is an archive every entry of which libzip reads back with a good CRC, with unique
 // names, no zip64, a local header of the same name and method for every entry and, for each of `ours`, sizes

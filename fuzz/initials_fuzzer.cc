@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t last = text.find_last_not_of(u' ');
   const std::u16string_view trimmed = std::u16string_view(text).substr(first, last - first + 1);
-  FUZZ_CHECK(initials.size() == trimmed.size(), "%zu initials for %zu characters", initials.size(),
-             trimmed.size());
+  FUZZ_CHECK(initials.size() == trimmed.size(), "%zu initials for %zu characters", initials.size(), trimmed.size());
 
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const char16_t in = trimmed[i];
@@ -54,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (i < 16) {
       const std::u16string alone = GetTextFirstLetter(std::u16string(1, in));
       // A lone blank is trimmed away; inside a text it is its own initial.
-      FUZZ_CHECK(in == u' ' ? alone.empty() : alone == std::u16string(1, out),
-                 "U+%04X depends on its neighbours", in);
+      FUZZ_CHECK(in == u' ' ? alone.empty() : alone == std::u16string(1, out), "U+%04X depends on its neighbours", in);
     }
     if (in < 0x80) {
       FUZZ_CHECK(out == in, "ASCII U+%04X became U+%04X", in, out);

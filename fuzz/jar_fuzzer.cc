@@ -2,14 +2,14 @@
 // jar that every reader accepts, holding our three entries exactly and every template entry untouched.
 // With SHUXIA_FUZZ_JAR_SAMPLES set to a folder, each jar made is also written there, so that `unzip -t` can
 // check them after a run (scripts/fuzz.sh does).
+#include <zip.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
-
-#include <zip.h>
 
 #include "fuzz_support.h"
 #include "packaging/jar.h"
@@ -29,8 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(template_ok, "a template was accepted that libzip cannot read back");
 
   const std::string manifest = "Manifest-Version: 1.0\r\nMIDlet-1: Fuzz, , TomeView\r\n";
-  const std::string descriptor("\0\0\x04" "Fuzz", 7);
-  const std::string part_text("\xFF\xFE" "a\0b\0\r\0\n\0", 10);
+  const std::string descriptor(
+      "\0\0\x04"
+      "Fuzz",
+      7);
+  const std::string part_text(
+      "\xFF\xFE"
+      "a\0b\0\r\0\n\0",
+      10);
   const JarEntry entries[] = {{"META-INF/MANIFEST.MF", manifest}, {"0", descriptor}, {"1", part_text}};
   Result<std::string> jar = AssembleJar(y_dat.value(), entries);
   if (!jar.ok()) {

@@ -23,8 +23,8 @@ namespace {
 std::u16string Utf16(const std::string& bytes) {
   std::u16string text;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                         static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    text.push_back(
+        static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8));
   }
   return text;
 }
@@ -102,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(made[0].size() <= 255, "a name of %zu bytes", made[0].size());
     std::vector<std::string> jars = Names(work);
     for (const std::string& jar : jars) {
-      FUZZ_CHECK(jar.size() <= 255 && jar.size() > 4 && jar.ends_with(".jar"),
-                 "%s in the work directory", jar.c_str());
+      FUZZ_CHECK(jar.size() <= 255 && jar.size() > 4 && jar.ends_with(".jar"), "%s in the work directory", jar.c_str());
     }
     if (outcome.ok()) {
       FUZZ_CHECK(jars.size() == outcome.jars.size(), "%zu jars on disk, %zu reported", jars.size(),

@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<const char*, std::string>> books = {
       {"gbk", whole + "\xC8\xFD\xB9\xFA\xD1\xDD\xD2\xE5\r\n"},
       {"sliced", slice2 + "\xC8\xFD\xB9\xFA\xD1\xDD\xD2\xE5\r\nabc"},
-      {"utf8_mark", whole + "\xEF\xBB\xBF" "abc"},
-      {"utf16_mark", whole + "\xFF\xFE" "a\0"},
+      {"utf8_mark", whole + "\xEF\xBB\xBF"
+                            "abc"},
+      {"utf16_mark", whole + "\xFF\xFE"
+                             "a\0"},
       {"lone_lead", whole + "abc\x81"},
       {"bad_trail", whole + "\x81\x20\xFE\x7F\xA1"},
       {"euro_pua", whole + "\x80\xFF\xFE\xFE\xA1\xA1"},

@@ -69,13 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(prefixed.ok(), "%zu bytes refused: %s", expected.size(), prefixed.status().ToString().c_str());
   const std::string& p = prefixed.value();
-  FUZZ_CHECK(p.size() >= 6 && p[0] == '%' && p[3] == '%' && IsUpperHex(p[1]) && IsUpperHex(p[2]) &&
-                 IsUpperHex(p[4]) && IsUpperHex(p[5]),
+  FUZZ_CHECK(p.size() >= 6 && p[0] == '%' && p[3] == '%' && IsUpperHex(p[1]) && IsUpperHex(p[2]) && IsUpperHex(p[4]) &&
+                 IsUpperHex(p[5]),
              "prefix not in two-digit form");
   FUZZ_CHECK(p.compare(6, std::string::npos, hex) == 0, "z2code changed the text");
   FUZZ_CHECK(PercentHexToBytes(p, &bytes), "z2code wrote malformed tokens");
   FUZZ_CHECK(bytes.size() == expected.size() + 2, "prefixed size");
-  const std::size_t length = std::size_t{static_cast<std::uint8_t>(bytes[0])} << 8 | static_cast<std::uint8_t>(bytes[1]);
+  const std::size_t length =
+      std::size_t{static_cast<std::uint8_t>(bytes[0])} << 8 | static_cast<std::uint8_t>(bytes[1]);
   FUZZ_CHECK(length == expected.size(), "prefix says %zu, %zu bytes follow", length, expected.size());
 
   fuzz::MemoryEnv env;

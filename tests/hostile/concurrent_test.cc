@@ -1,9 +1,8 @@
 // Two shuxia-cli processes at once on one output root, converting books of the same titles: every Make gets a
 // work directory of its own, and every work directory holds exactly one Make's complete jars.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>

@@ -2,12 +2,11 @@
 // with the Env seam where the fault cannot be made for real by root) and checks what the user sees: the exit
 // code, the message on standard error, nothing on standard output unless the book was made; and what is on
 // disk afterwards: the output root's tree, the book unchanged, the application directory unchanged.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
@@ -80,8 +79,8 @@ std::u16string VolumeText(const fs::path& jar) {
   std::string part = Entry(jar, "1");
   std::u16string text;
   for (std::size_t i = 2; i + 1 < part.size() && i + 4 < part.size(); i += 2) {
-    text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(part[i]) |
-                                         static_cast<std::uint8_t>(part[i + 1]) << 8));
+    text.push_back(
+        static_cast<char16_t>(static_cast<std::uint8_t>(part[i]) | static_cast<std::uint8_t>(part[i + 1]) << 8));
   }
   return text;
 }
@@ -119,19 +118,20 @@ std::vector<std::uintmax_t> JarSizes() {
   std::ostringstream out, err;
   EXPECT_EQ(RunCli(scene.args, scene.context, out, err), 0) << err.str();
   std::vector<std::uintmax_t> sizes;
-  for (int i = 1; i <= 4; ++i) sizes.push_back(fs::file_size(scene.out / "book" / ("book_part_" + std::to_string(i) + ".jar")));
+  for (int i = 1; i <= 4; ++i)
+    sizes.push_back(fs::file_size(scene.out / "book" / ("book_part_" + std::to_string(i) + ".jar")));
   return sizes;
 }
 
 const std::vector<std::string> kFourJars = {"book/", "book/book_part_1.jar", "book/book_part_2.jar",
-                                             "book/book_part_3.jar", "book/book_part_4.jar"};
+                                            "book/book_part_3.jar", "book/book_part_4.jar"};
 
 struct Row {
   const char* name;
   std::function<void(Scene&)> arrange;
   int exit_code;
-  std::string message;             // standard error, with the scene's folder written {root}
-  std::vector<std::string> tree;   // the output root afterwards
+  std::string message;                          // standard error, with the scene's folder written {root}
+  std::vector<std::string> tree;                // the output root afterwards
   std::function<void(Scene&)> check = nullptr;  // anything more to look at
 };
 
@@ -142,20 +142,33 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
   const Row rows[] = {
       // The book.
       {"book missing", [](Scene& s) { fs::remove(s.book); }, 1, "{root}/book.txt: 请选择TXT文件\n", {}},
-      {"book is a directory", [](Scene& s) { fs::remove(s.book), fs::create_directory(s.book); }, 1,
-       "{root}/book.txt: 请选择TXT文件\n", {}},
-      {"book is a FIFO", [](Scene& s) { fs::remove(s.book), ::mkfifo(s.book.c_str(), 0644); }, 1,
-       "{root}/book.txt: 请选择TXT文件\n", {}},
+      {"book is a directory",
+       [](Scene& s) { fs::remove(s.book), fs::create_directory(s.book); },
+       1,
+       "{root}/book.txt: 请选择TXT文件\n",
+       {}},
+      {"book is a FIFO",
+       [](Scene& s) { fs::remove(s.book), ::mkfifo(s.book.c_str(), 0644); },
+       1,
+       "{root}/book.txt: 请选择TXT文件\n",
+       {}},
       {"book is /dev/zero", [](Scene& s) { s.args[0] = "/dev/zero"; }, 1, "/dev/zero: 请选择TXT文件\n", {}},
       {"book is /dev/full", [](Scene& s) { s.args[0] = "/dev/full"; }, 1, "/dev/full: 请选择TXT文件\n", {}},
       {"book of 2 GiB, sparse",
-       [](Scene& s) { fs::resize_file(s.book, std::uintmax_t{1} << 31); }, 1,
-       "{root}/book.txt: TXT文件太大（须小于2 GiB）：{root}/book.txt（file of 2 GiB or more）\n", {"book/"}},
-      {"book unreadable", [](Scene& s) { s.env.unreadable = s.book; }, 1,
-       "{root}/book.txt: 无法读取TXT文件：{root}/book.txt（Permission denied）\n", {"book/"}},
+       [](Scene& s) { fs::resize_file(s.book, std::uintmax_t{1} << 31); },
+       1,
+       "{root}/book.txt: TXT文件太大（须小于2 GiB）：{root}/book.txt（file of 2 GiB or more）\n",
+       {"book/"}},
+      {"book unreadable",
+       [](Scene& s) { s.env.unreadable = s.book; },
+       1,
+       "{root}/book.txt: 无法读取TXT文件：{root}/book.txt（Permission denied）\n",
+       {"book/"}},
       {"book deleted as the Make starts",
-       [](Scene& s) { s.env.before_create_directory = [&s] { fs::remove(s.book); }; }, 1,
-       "{root}/book.txt: 无法读取TXT文件：{root}/book.txt（No such file or directory）\n", {"book/"}},
+       [](Scene& s) { s.env.before_create_directory = [&s] { fs::remove(s.book); }; },
+       1,
+       "{root}/book.txt: 无法读取TXT文件：{root}/book.txt（No such file or directory）\n",
+       {"book/"}},
       {"book rewritten after it was read",
        [](Scene& s) {
          s.env.before_write = [&s](int n) {
@@ -165,7 +178,8 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
        0, "", kFourJars,
        [](Scene& s) {
          std::u16string joined;
-         for (int i = 1; i <= 4; ++i) joined += VolumeText(s.out / "book" / ("book_part_" + std::to_string(i) + ".jar"));
+         for (int i = 1; i <= 4; ++i)
+           joined += VolumeText(s.out / "book" / ("book_part_" + std::to_string(i) + ".jar"));
          EXPECT_EQ(joined, kBookText);
          WriteBytes(s.book, kBook);  // for the check that the book is unchanged
        }},
@@ -178,49 +192,86 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
        0, "", kFourJars, [](Scene& s) { WriteBytes(s.book, kBook); }},
 
       // The output.
-      {"output root missing", [](Scene& s) { fs::remove(s.out); }, 1,
-       "{root}/book.txt: 无法创建目录：{root}/out/book（No such file or directory）\n", {}},
-      {"output root is a file", [](Scene& s) { fs::remove(s.out), WriteBytes(s.out, "x"); }, 1,
-       "{root}/book.txt: 无法创建目录：{root}/out/book（Not a directory）\n", {},
+      {"output root missing",
+       [](Scene& s) { fs::remove(s.out); },
+       1,
+       "{root}/book.txt: 无法创建目录：{root}/out/book（No such file or directory）\n",
+       {}},
+      {"output root is a file",
+       [](Scene& s) { fs::remove(s.out), WriteBytes(s.out, "x"); },
+       1,
+       "{root}/book.txt: 无法创建目录：{root}/out/book（Not a directory）\n",
+       {},
        [](Scene& s) { EXPECT_EQ(ReadBytes(s.out), "x"); }},
-      {"output root not writable", [](Scene& s) { s.env.directories_denied = true; }, 1,
-       "{root}/book.txt: 无法创建目录：{root}/out/book（Permission denied）\n", {}},
-      {"first jar write fails", [](Scene& s) { s.env.failing_write = 1; }, 1,
-       "{root}/book.txt: 无法写入文件：{root}/out/book/book_part_1.jar（Input/output error）\n", {"book/"}},
+      {"output root not writable",
+       [](Scene& s) { s.env.directories_denied = true; },
+       1,
+       "{root}/book.txt: 无法创建目录：{root}/out/book（Permission denied）\n",
+       {}},
+      {"first jar write fails",
+       [](Scene& s) { s.env.failing_write = 1; },
+       1,
+       "{root}/book.txt: 无法写入文件：{root}/out/book/book_part_1.jar（Input/output error）\n",
+       {"book/"}},
       {"disk fills inside the third volume",
-       [&sizes](Scene& s) {
-         s.env.bytes_until_full = static_cast<long long>(sizes[0] + sizes[1] + sizes[2] / 2);
-       },
-       1, "{root}/book.txt: 无法写入文件：{root}/out/book/book_part_3.jar（No space left on device）\n", {"book/"}},
-      {"single volume: disk full", [](Scene& s) { s.Default(), s.env.bytes_until_full = 100; }, 1,
-       "{root}/book.txt: 无法写入文件：{root}/out/book/book.jar（No space left on device）\n", {"book/"}},
+       [&sizes](Scene& s) { s.env.bytes_until_full = static_cast<long long>(sizes[0] + sizes[1] + sizes[2] / 2); },
+       1,
+       "{root}/book.txt: 无法写入文件：{root}/out/book/book_part_3.jar（No space left on device）\n",
+       {"book/"}},
+      {"single volume: disk full",
+       [](Scene& s) { s.Default(), s.env.bytes_until_full = 100; },
+       1,
+       "{root}/book.txt: 无法写入文件：{root}/out/book/book.jar（No space left on device）\n",
+       {"book/"}},
 
       // The template.
-      {"template missing", [](Scene& s) { fs::remove(s.app / "y.dat"); }, 1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（No such file or directory）\n", {}},
-      {"template empty", [](Scene& s) { WriteBytes(s.app / "y.dat", ""); }, 1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（empty file）\n", {}},
-      {"template not a zip", [](Scene& s) { WriteBytes(s.app / "y.dat", "MIDlet-1: not an archive"); }, 1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Not a zip archive）\n", {}},
+      {"template missing",
+       [](Scene& s) { fs::remove(s.app / "y.dat"); },
+       1,
+       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（No such file or directory）\n",
+       {}},
+      {"template empty",
+       [](Scene& s) { WriteBytes(s.app / "y.dat", ""); },
+       1,
+       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（empty file）\n",
+       {}},
+      {"template not a zip",
+       [](Scene& s) { WriteBytes(s.app / "y.dat", "MIDlet-1: not an archive"); },
+       1,
+       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Not a zip archive）\n",
+       {}},
       {"template truncated",
        [](Scene& s) {
          std::string y_dat = testing::MakeTemplate();
          WriteBytes(s.app / "y.dat", y_dat.substr(0, y_dat.size() - 30));
        },
-       1, "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Not a zip archive）\n", {}},
-      {"template is a directory", [](Scene& s) { fs::remove(s.app / "y.dat"), fs::create_directory(s.app / "y.dat"); },
-       1, "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Is a directory）\n", {}},
+       1,
+       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Not a zip archive）\n",
+       {}},
+      {"template is a directory",
+       [](Scene& s) { fs::remove(s.app / "y.dat"), fs::create_directory(s.app / "y.dat"); },
+       1,
+       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Is a directory）\n",
+       {}},
 
       // Titles.
-      {"title of 300 characters", [](Scene& s) { s.Title(std::string(300, 'a')); }, 1,
-       "{root}/book.txt: 无法创建目录：{root}/out/" + std::string(300, 'a') + "（File name too long）\n", {}},
-      {"title of 100 Chinese characters (300 bytes)", [&hundred](Scene& s) { s.Title(hundred); }, 1,
-       "{root}/book.txt: 无法创建目录：{root}/out/" + hundred + "（File name too long）\n", {}},
+      {"title of 300 characters",
+       [](Scene& s) { s.Title(std::string(300, 'a')); },
+       1,
+       "{root}/book.txt: 无法创建目录：{root}/out/" + std::string(300, 'a') + "（File name too long）\n",
+       {}},
+      {"title of 100 Chinese characters (300 bytes)",
+       [&hundred](Scene& s) { s.Title(hundred); },
+       1,
+       "{root}/book.txt: 无法创建目录：{root}/out/" + hundred + "（File name too long）\n",
+       {}},
       // The emoji is two UTF-16 units and ก has no code in code page 936: each unit's initial is "?", which
       // no file name may hold.
-      {"title with emoji and characters outside code page 936", [](Scene& s) { s.Title("书😀ก"); }, 0, "",
-       {"书😀ก/", "书😀ก/s____part_1.jar", "书😀ก/s____part_2.jar", "书😀ก/s____part_3.jar",
-        "书😀ก/s____part_4.jar"},
+      {"title with emoji and characters outside code page 936",
+       [](Scene& s) { s.Title("书😀ก"); },
+       0,
+       "",
+       {"书😀ก/", "书😀ก/s____part_1.jar", "书😀ก/s____part_2.jar", "书😀ก/s____part_3.jar", "书😀ก/s____part_4.jar"},
        [](Scene& s) {
          const fs::path jar = s.out / "书😀ก" / "s____part_2.jar";
          std::string title_bytes;
@@ -229,20 +280,35 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
          EXPECT_NE(Entry(jar, "META-INF/MANIFEST.MF").find(title_bytes), std::string::npos)
              << "the manifest keeps the title";
        }},
-      {"title with a slash", [](Scene& s) { s.Title("a/b"); }, 1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n", {}},
-      {"title with a backslash", [](Scene& s) { s.Title("a\\b"); }, 1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n", {}},
-      {"title leaving the output root", [](Scene& s) { s.Title("../../escape"); }, 1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n", {}},
+      {"title with a slash",
+       [](Scene& s) { s.Title("a/b"); },
+       1,
+       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
+       {}},
+      {"title with a backslash",
+       [](Scene& s) { s.Title("a\\b"); },
+       1,
+       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
+       {}},
+      {"title leaving the output root",
+       [](Scene& s) { s.Title("../../escape"); },
+       1,
+       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
+       {}},
       {"title ..", [](Scene& s) { s.Title(".."); }, 1, "{root}/book.txt: 书名不能是“.”或“..”\n", {}},
       {"title .", [](Scene& s) { s.Title("."); }, 1, "{root}/book.txt: 书名不能是“.”或“..”\n", {}},
       {"title with a line break", [](Scene& s) { s.Title("a\nb"); }, 1, "{root}/book.txt: 书名不能包含控制字符\n", {}},
       {"title with DEL", [](Scene& s) { s.Title("a\x7f"); }, 1, "{root}/book.txt: 书名不能包含控制字符\n", {}},
-      {"title with a colon", [](Scene& s) { s.Title("a:b"); }, 1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n", {}},
+      {"title with a colon",
+       [](Scene& s) { s.Title("a:b"); },
+       1,
+       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
+       {}},
       // Names only Windows refuses are this system's to judge: here they are ordinary names.
-      {"title CON, with a trailing dot and blank (the stem loses the blank)", [](Scene& s) { s.Default(), s.Title("CON. "); }, 0, "",
+      {"title CON, with a trailing dot and blank (the stem loses the blank)",
+       [](Scene& s) { s.Default(), s.Title("CON. "); },
+       0,
+       "",
        {"CON. /", "CON. /CON..jar"}},
   };
 
