@@ -94,6 +94,31 @@ Status CheckEntries(zip_t* archive, const std::filesystem::path& path) {
   return Status();
 }
 
+std::uint32_t Le(std::string_view b, std::size_t at, int width) {
+  std::uint32_t v = 0;
+  for (int i = width - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// libzip hands out entry names as C strings: a name holding a NUL byte comes out cut short, and a copy of that
+// entry gets the short name in one header and the whole one in the other, which unzip rejects. libzip cannot
+// tell, so the names are read here from the central directory that the end record closing the bytes points
+// to (the readings above agree on it, and its comment holds no other end record).
+bool HasNameWithNul(std::string_view bytes, std::uint64_t entries) {
+  std::size_t end = bytes.rfind(std::string_view("PK\x05\x06", 4));
+  if (end == std::string_view::npos || end + 22 > bytes.size()) return false;
+  const std::uint32_t directory_size = Le(bytes, end + 12, 4);
+  if (directory_size > end) return false;
+  std::size_t at = end - directory_size;  // where it really starts, even behind a prefix
+  for (std::uint64_t i = 0; i < entries && at + 46 <= end && Le(bytes, at, 4) == 0x02014b50; ++i) {
+    const std::size_t name_length = Le(bytes, at + 28, 2);
+    if (at + 46 + name_length > end) return false;
+    if (bytes.substr(at + 46, name_length).find('\0') != std::string_view::npos) return true;
+    at += 46 + name_length + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
+  }
+  return false;
+}
+
 std::string_view ArchiveComment(zip_t* archive) {
   int length = 0;
   const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
@@ -132,6 +157,9 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
   }
   status = CheckEntries(plain.get(), path);
   if (!status.ok()) return status;
+  if (HasNameWithNul(bytes, static_cast<std::uint64_t>(zip_get_num_entries(plain.get(), 0)))) {
+    return TemplateError(path, "an entry name holds a NUL byte");
+  }
   // The archive comment is copied into every jar. An end record inside it is what readers that search from
   // the back (unzip, most phones) take for the archive's own: they would read a different archive.
   if (ArchiveComment(plain.get()).find(std::string_view("PK\x05\x06", 4)) != std::string_view::npos) {

@@ -87,6 +87,9 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
     return record;
   };
   std::string nested = empty_end_record(30) + std::string(5, '\xC3') + empty_end_record(40) + std::string(40, '\xFF');
+  // An entry name holding a NUL byte: libzip's names are C strings, so a copy would cut it short in one header.
+  std::string nul_name = testing::MakeZip({{"META-INF/MANIFEST.MF", "m"}, {"A\x01B.class", "a"}});
+  for (std::size_t at = 0; (at = nul_name.find("A\x01B", at)) != std::string::npos; ++at) nul_name[at + 1] = '\0';
   struct Case {
     const char* name;
     std::string bytes;
@@ -98,6 +101,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"end record in its comment", ambiguous},
       {"damaged archive behind an empty one", hidden},
       {"end record inside another one's comment", nested},
+      {"NUL in an entry name", nul_name},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
