@@ -4,7 +4,7 @@
 // - a surrogate unit becomes '?';
 // - every other character becomes a table letter, a blank, '?', or a single-byte character of code page 936.
 //   The last is not always the input's own: Windows' best-fit lookup maps many characters outside the code
-//   page to an ASCII look-alike (U+0100 Ā gives 'A'), and that letter is then its own initial.
+//   page to an ASCII look-alike (U+00AA ª gives "a", U+00D0 Ð gives "D"), and that is then its own initial.
 #include <cstddef>
 #include <cstdint>
 #include <string>
