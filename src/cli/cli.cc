@@ -225,7 +225,6 @@ int Run(std::span<const std::string> args, const CliContext& context, std::ostre
   for (const std::string& book : arguments.books) {
     if (!MakeBook(book, arguments, output_root, context, out, err)) all_made = false;
   }
-  out.flush();
   return all_made ? kExitMade : kExitFailed;
 }
 
@@ -233,7 +232,13 @@ int Run(std::span<const std::string> args, const CliContext& context, std::ostre
 
 int RunCli(std::span<const std::string> args, const CliContext& context, std::ostream& out, std::ostream& err) {
   try {
-    return Run(args, context, out, err);
+    int code = Run(args, context, out, err);
+    // A script reads the list of jars from standard output: losing it (a full disk, a closed pipe) is a failure.
+    if (!out.flush()) {
+      err << kProgramName << ": 无法写入标准输出 / cannot write standard output\n";
+      return code == kExitMade ? kExitFailed : code;
+    }
+    return code;
   } catch (const std::exception& e) {
     err << kProgramName << ": " << e.what() << '\n';
   } catch (...) {

@@ -194,5 +194,21 @@ TEST_F(CliTest, HostileTitlesMakeNothing) {
   }
 }
 
+// Standard output that cannot be written (a full disk): the jars are made, but their list is lost.
+TEST_F(CliTest, LostOutputIsAFailure) {
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  CliContext context;
+  context.application_directory = app_;
+  context.default_output_root = out_;
+  context.make.part_sizes = part_sizes_;
+  const std::vector<std::string> args = {WriteBook("x.txt", Gbk(u"ab")), "--author", "a"};
+  EXPECT_EQ(RunCli(args, context, out, err), kExitFailed);
+  EXPECT_EQ(err.str(), "shuxia-cli: 无法写入标准输出 / cannot write standard output\n");
+}
+
 }  // namespace
 }  // namespace shuxia::testing
