@@ -1,7 +1,5 @@
 // Writes the binary seed inputs of every fuzz target into the folder given, one subfolder per target:
 // shuxia_fuzz_seeds OUT. The readable seeds are committed in fuzz/corpus/; these are made at run time.
-#include <zip.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "support/zip_fixture.h"
 
 namespace fs = std::filesystem;
 using shuxia::fuzz::RawEntry;
@@ -27,29 +26,6 @@ std::string Utf16(std::u16string_view text) {
     bytes.push_back(static_cast<char>(c & 0xFF));
     bytes.push_back(static_cast<char>(c >> 8));
   }
-  return bytes;
-}
-
-// A deflated archive written by libzip, as our template is.
-std::string DeflatedZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  for (const auto& [name, data] : entries) {
-    zip_source_t* s = zip_source_buffer(za, data.data(), data.size(), 0);
-    auto i = static_cast<zip_uint64_t>(zip_file_add(za, name.c_str(), s, 0));
-    zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 9);
-  }
-  zip_close(za);
-  zip_stat_t st;
-  zip_source_stat(buffer, &st);
-  std::string bytes(static_cast<std::size_t>(st.size), '\0');
-  zip_source_open(buffer);
-  zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
   return bytes;
 }
 
@@ -98,7 +74,7 @@ int main(int argc, char** argv) {
   Write(out / "percent_hex" / "long", std::string(1, '\x3F') + Utf16(std::u16string(1024, u'书')));
 
   const std::vector<std::pair<const char*, std::string>> templates = {
-      {"template", DeflatedZip({{"META-INF/MANIFEST.MF", manifest}, {"TomeView.class", klass}})},
+      {"template", shuxia::testing::MakeZip({{"META-INF/MANIFEST.MF", manifest}, {"TomeView.class", klass}})},
       {"stored", RawZip({{"META-INF/MANIFEST.MF", manifest}, {"A.class", klass}})},
       {"manifest_last", RawZip({{"A.class", klass}, {"META-INF/MANIFEST.MF", manifest}})},
       {"ours_present", RawZip({{"META-INF/MANIFEST.MF", manifest}, {"0", "old"}, {"1", "old"}, {"A.class", klass}})},
