@@ -100,23 +100,31 @@ std::uint32_t Le(std::string_view b, std::size_t at, int width) {
   return v;
 }
 
-// libzip hands out entry names as C strings: a name holding a NUL byte comes out cut short, and a copy of that
-// entry gets the short name in one header and the whole one in the other, which unzip rejects. libzip cannot
-// tell, so the names are read here from the central directory that the end record closing the bytes points
-// to (the readings above agree on it, and its comment holds no other end record).
-bool HasNameWithNul(std::string_view bytes, std::uint64_t entries) {
+// What libzip does not tell, read here from the central directory that the end record closing the bytes points
+// to (the readings above agree on it, and its comment holds no other end record):
+// - a name holding a NUL byte: libzip hands names out as C strings, so a copy of that entry would get the short
+//   name in one header and the whole one in the other, which unzip rejects;
+// - an entry that needs a newer zip reader than 2.0 (deflate): the phones' readers, and unzip past 4.6, skip it.
+// Returns the reason, or "" when the directory is fine.
+std::string CentralDirectoryProblem(std::string_view bytes, std::uint64_t entries) {
   std::size_t end = bytes.rfind(std::string_view("PK\x05\x06", 4));
-  if (end == std::string_view::npos || end + 22 > bytes.size()) return false;
+  if (end == std::string_view::npos || end + 22 > bytes.size()) return {};
   const std::uint32_t directory_size = Le(bytes, end + 12, 4);
-  if (directory_size > end) return false;
+  if (directory_size > end) return {};
   std::size_t at = end - directory_size;  // where it really starts, even behind a prefix
   for (std::uint64_t i = 0; i < entries && at + 46 <= end && Le(bytes, at, 4) == 0x02014b50; ++i) {
     const std::size_t name_length = Le(bytes, at + 28, 2);
-    if (at + 46 + name_length > end) return false;
-    if (bytes.substr(at + 46, name_length).find('\0') != std::string_view::npos) return true;
+    if (at + 46 + name_length > end) return {};
+    const std::string_view name = bytes.substr(at + 46, name_length);
+    if (name.find('\0') != std::string_view::npos) return "an entry name holds a NUL byte";
+    const std::uint32_t version_needed = Le(bytes, at + 6, 2) & 0xFF;
+    if (version_needed > 20) {
+      return "entry " + std::string(name) + " needs zip version " + std::to_string(version_needed / 10) + "." +
+             std::to_string(version_needed % 10) + " (phones read 2.0)";
+    }
     at += 46 + name_length + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
   }
-  return false;
+  return {};
 }
 
 std::string_view ArchiveComment(zip_t* archive) {
@@ -157,8 +165,10 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
   }
   status = CheckEntries(plain.get(), path);
   if (!status.ok()) return status;
-  if (HasNameWithNul(bytes, static_cast<std::uint64_t>(zip_get_num_entries(plain.get(), 0)))) {
-    return TemplateError(path, "an entry name holds a NUL byte");
+  if (std::string problem =
+          CentralDirectoryProblem(bytes, static_cast<std::uint64_t>(zip_get_num_entries(plain.get(), 0)));
+      !problem.empty()) {
+    return TemplateError(path, problem);
   }
   // The archive comment is copied into every jar. An end record inside it is what readers that search from
   // the back (unzip, most phones) take for the archive's own: they would read a different archive.

@@ -90,6 +90,9 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
   // An entry name holding a NUL byte: libzip's names are C strings, so a copy would cut it short in one header.
   std::string nul_name = testing::MakeZip({{"META-INF/MANIFEST.MF", "m"}, {"A\x01B.class", "a"}});
   for (std::size_t at = 0; (at = nul_name.find("A\x01B", at)) != std::string::npos; ++at) nul_name[at + 1] = '\0';
+  // An entry that asks for zip version 7.5 in both its headers: unzip and the phones skip it.
+  std::string new_version = good;
+  new_version[4] = new_version[new_version.find(std::string("PK\x01\x02", 4)) + 6] = '\x4B';
   struct Case {
     const char* name;
     std::string bytes;
@@ -102,6 +105,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"damaged archive behind an empty one", hidden},
       {"end record inside another one's comment", nested},
       {"NUL in an entry name", nul_name},
+      {"needs a newer zip reader", new_version},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
