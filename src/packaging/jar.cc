@@ -101,28 +101,39 @@ std::uint32_t Le(std::string_view b, std::size_t at, int width) {
 }
 
 // What libzip does not tell, read here from the central directory that the end record closing the bytes points
-// to (the readings above agree on it, and its comment holds no other end record):
+// to (the readings above agree on it, and its comment holds no other end record). The directory is walked from
+// where the end record says it starts and from where its size says it starts, since readers differ on that:
 // - a name holding a NUL byte: libzip hands names out as C strings, so a copy of that entry would get the short
 //   name in one header and the whole one in the other, which unzip rejects;
-// - an entry that needs a newer zip reader than 2.0 (deflate): the phones' readers, and unzip past 4.6, skip it.
+// - an entry that needs a newer zip reader than 2.0 (deflate): the phones' readers, and unzip past 4.6, skip it;
+// - a local header that is missing or names another entry or method than the directory: copied as it is, it
+//   gives jars whose two headers disagree.
 // Returns the reason, or "" when the directory is fine.
 std::string CentralDirectoryProblem(std::string_view bytes, std::uint64_t entries) {
   std::size_t end = bytes.rfind(std::string_view("PK\x05\x06", 4));
   if (end == std::string_view::npos || end + 22 > bytes.size()) return {};
   const std::uint32_t directory_size = Le(bytes, end + 12, 4);
-  if (directory_size > end) return {};
-  std::size_t at = end - directory_size;  // where it really starts, even behind a prefix
-  for (std::uint64_t i = 0; i < entries && at + 46 <= end && Le(bytes, at, 4) == 0x02014b50; ++i) {
-    const std::size_t name_length = Le(bytes, at + 28, 2);
-    if (at + 46 + name_length > end) return {};
-    const std::string_view name = bytes.substr(at + 46, name_length);
-    if (name.find('\0') != std::string_view::npos) return "an entry name holds a NUL byte";
-    const std::uint32_t version_needed = Le(bytes, at + 6, 2) & 0xFF;
-    if (version_needed > 20) {
-      return "entry " + std::string(name) + " needs zip version " + std::to_string(version_needed / 10) + "." +
-             std::to_string(version_needed % 10) + " (phones read 2.0)";
+  const std::uint32_t directory_offset = Le(bytes, end + 16, 4);
+  for (std::size_t start : {std::size_t{directory_offset}, directory_size <= end ? end - directory_size : end}) {
+    std::size_t at = start;
+    for (std::uint64_t i = 0; i < entries && at + 46 <= end && Le(bytes, at, 4) == 0x02014b50; ++i) {
+      const std::size_t name_length = Le(bytes, at + 28, 2);
+      if (at + 46 + name_length > end) return "broken central directory";
+      const std::string_view name = bytes.substr(at + 46, name_length);
+      if (name.find('\0') != std::string_view::npos) return "an entry name holds a NUL byte";
+      const std::uint32_t version_needed = Le(bytes, at + 6, 2) & 0xFF;
+      if (version_needed > 20) {
+        return "entry " + std::string(name) + " needs zip version " + std::to_string(version_needed / 10) + "." +
+               std::to_string(version_needed % 10) + " (phones read 2.0)";
+      }
+      const std::size_t local = Le(bytes, at + 42, 4);
+      if (local + 30 > bytes.size() || Le(bytes, local, 4) != 0x04034b50 ||
+          Le(bytes, local + 8, 2) != Le(bytes, at + 10, 2) || Le(bytes, local + 26, 2) != name_length ||
+          bytes.substr(local + 30, name_length) != name) {
+        return "the local header of entry " + std::string(name) + " disagrees with the central directory";
+      }
+      at += 46 + name_length + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
     }
-    at += 46 + name_length + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
   }
   return {};
 }

@@ -93,6 +93,15 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
   // An entry that asks for zip version 7.5 in both its headers: unzip and the phones skip it.
   std::string new_version = good;
   new_version[4] = new_version[new_version.find(std::string("PK\x01\x02", 4)) + 6] = '\x4B';
+  // Found by fuzzing: junk between the central directory and the end record, so the directory's offset and its
+  // size point to different places; the entry at the offset asks for zip 2.7 and its local header names another
+  // entry.
+  std::string junk_before_end = testing::Hex(
+      "50 4B 03 04 14 00 08 00 00 00 00 00 00 00 66 41 E5 C1 2C 00 00 00 2C 00 00 00 07 00 00 00 00 B8 63 6C 61 73 "
+      "73 CA FE BA BE 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 78 "
+      "78 78 78 78 78 78 78 78 78 50 4B 01 02 14 00 1B 00 08 00 00 00 00 00 00 00 66 41 E5 C1 2C 00 00 00 2C 00 00 "
+      "00 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 20 B8 63 6C 61 73 73 41 2E 63 6C 61 73 73 73 50 4B "
+      "05 06 00 00 00 00 01 00 01 00 35 00 00 00 51 00 00 00 00 00 ");
   struct Case {
     const char* name;
     std::string bytes;
@@ -106,6 +115,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"end record inside another one's comment", nested},
       {"NUL in an entry name", nul_name},
       {"needs a newer zip reader", new_version},
+      {"directory offset and size disagree", junk_before_end},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
