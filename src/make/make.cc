@@ -1,5 +1,6 @@
 #include "make/make.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <thread>
