@@ -14,7 +14,6 @@ constexpr char kHelpBody[] =
 Turns GBK-encoded .txt books into .jar e-books for J2ME phones: the window.
 
 用法 Usage:
-  shuxia [书.txt]
   shuxia [BOOK.txt]
 
 给出的书填入“内容”，和用“浏览”选择一样；把书拖到窗口上也一样。
@@ -26,7 +25,8 @@ A book given here fills 内容 as 浏览 would; so does a book dropped onto the 
 Qt的标准选项（如 -platform、-style）也可以使用。
 Qt's standard options (such as -platform and -style) are accepted too.
 
-JAR电子书放在以书名命名的新目录里：便携版（y.dat在程序旁边）把它建在程序所在的目录；
+JAR电子书放在以书名命名的新目录里：
+便携版（y.dat在程序旁边）把它建在程序所在的目录；
 安装版，或者程序所在的目录不能写入时，建在文档目录下的“书匣”里。
 The volumes go into a new folder named after the title. A portable copy (y.dat beside the program) makes it
 in the program's folder; an installed copy, or one whose folder cannot be written, makes it in 书匣 in the
