@@ -79,6 +79,7 @@ echo "check-package: the unpacked shuxia-cli made the sample book (one volume, a
 export SHUXIA_HOME=$root/home SHUXIA_WINDOW=$usr/bin/shuxia
 mkdir -p "$SHUXIA_HOME"
 cp examples/sanzijing.txt "$SHUXIA_HOME/三字经.txt"
+# shellcheck disable=SC2016  # the script below expands its variables itself, inside the virtual display
 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
   set -euo pipefail
   cd "$SHUXIA_HOME"

@@ -1,6 +1,9 @@
 # bash completion for shuxia-cli. The options are read from `shuxia-cli --help` itself, so a new option
 # completes without a change here; only the values of the options that take a fixed set of them are listed.
 
+# The usual bash-completion idioms: _init_completion sets words and cword, compgen's words are split on purpose,
+# and -W expands its $(...) itself.
+# shellcheck disable=SC2034,SC2207,SC2016
 _shuxia_cli() {
     local cur prev words cword
     _init_completion || return

@@ -12,9 +12,9 @@
 #include "ui/output_root.h"
 
 class QCheckBox;
-class QMimeData;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 
