@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Shuxia need.
-# Idempotent: it asks apt only for what is missing, and updates the package lists only then.
+# Installs the Debian 12 packages that building, running and testing Shuxia need, and any further packages
+# named as arguments (the package scripts name theirs). Idempotent: it asks apt only for what is missing, and
+# updates the package lists only then. Usage: scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
-  # toolchain
-  g++ cmake ninja-build pkg-config
+  # toolchain; help2man makes the man pages from the programs' --help
+  g++ cmake ninja-build pkg-config help2man
   # core libraries
   libicu-dev libzip-dev
-  # front ends
-  libcli11-dev qt6-base-dev libqt6gui6
+  # front ends; Qt's own translations, so that its dialogs speak the user's language
+  libcli11-dev qt6-base-dev libqt6gui6 qt6-translations-l10n
   # the reader: compiler, a JDK for its tests and bytecode checks, JUnit
   ecj openjdk-17-jdk-headless junit4
   # tests
@@ -18,6 +19,8 @@ packages=(
   fonts-wqy-microhei
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
+  # asked for by the caller
+  "$@"
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // shuxia-cli: the command line's executable. Everything it does is RunCli's; this file only finds the
-// application directory, the current directory and whether standard error is a terminal.
+// template y.dat (beside the executable, else in the installed data folder), the current directory and whether
+// standard error is a terminal.
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,13 +10,14 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "make/locations.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The directory that holds this executable and, beside it, the template y.dat.
-fs::path ApplicationDirectory(const char* argv0) {
+// The directory that holds this executable.
+fs::path ExecutableDirectory(const char* argv0) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec && argv0 != nullptr) exe = fs::absolute(fs::path(argv0), ec);
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     shuxia::CliContext context;
-    context.application_directory = ApplicationDirectory(argc > 0 ? argv[0] : nullptr);
+    context.application_directory =
+        shuxia::FindTemplate(ExecutableDirectory(argc > 0 ? argv[0] : nullptr), shuxia::Env::Default()).directory;
     std::error_code ec;
     context.default_output_root = fs::current_path(ec);
     if (ec) context.default_output_root = ".";

@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "make/locations.h"
 #include "make/names.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
@@ -91,6 +92,11 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);
   if (!y_dat.ok()) return Fail(OutcomeKind::kTemplateUnusable, "无法使用模板文件y.dat", y_dat.status());
 
+  if (request.create_output_root) {
+    if (Status status = CreateDirectories(request.output_root, env); !status.ok()) {
+      return Fail(OutcomeKind::kOutputFailed, "无法创建目录", status);
+    }
+  }
   Result<fs::path> work_directory = CreateWorkDirectory(request.output_root, request.bookname, env);
   if (!work_directory.ok()) return Fail(OutcomeKind::kOutputFailed, "无法创建目录", work_directory.status());
   book.pathlood = work_directory.value();
@@ -136,6 +142,11 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
 }
 
 }  // namespace
+
+std::string MessageWithFolder(const MakeOutcome& outcome) {
+  if (!outcome.ok()) return outcome.message;
+  return outcome.message + "\n\nJAR电子书在：" + outcome.work_directory.string();
+}
 
 MakeOutcome Make(const MakeRequest& request, const MakeOptions& options) {
   try {

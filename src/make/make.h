@@ -25,6 +25,7 @@ struct MakeRequest {
   SizeOption size = SizeOption::kDefault;
   bool chinese_file_names = true;  // Check1: the MIDlet is named after the title, not its initials
   std::filesystem::path output_root;            // where the work directory is made
+  bool create_output_root = false;              // make output_root (and its missing parents) when absent
   std::filesystem::path application_directory;  // holds the template archive y.dat
 };
 
@@ -70,5 +71,9 @@ struct MakeOptions {
 
 // Runs the whole road: validation, names, the work directory, the volumes. Never throws.
 MakeOutcome Make(const MakeRequest& request, const MakeOptions& options = {});
+
+// What a message box shows for `outcome`: its message and, when the volumes were made, the folder that holds
+// them on a line of its own, since that folder is not always where the user would look first.
+std::string MessageWithFolder(const MakeOutcome& outcome);
 
 }  // namespace shuxia

@@ -60,15 +60,17 @@ std::string VolumeManifestHex(std::u16string_view midlet_name) {
     if (c == u',') c = u'，';
     if (c < 0x20 || c == 0x7F) c = u' ';
   }
-  const std::u16string text = u"Manifest-Version: 1.0\r\n"
-                              u"MicroEdition-Configuration: CLDC-1.0\r\n"
-                              u"MIDlet-Version: 1.06\r\n"
-                              u"Created-By: 1.4.2 (Sun Microsystems Inc.)\r\n"
-                              u"MIDlet-Vendor: " + std::u16string(kVendorName) + u"\r\n"
-                              u"MicroEdition-Profile: MIDP-1.0\r\n"
-                              u"MIDlet-1: " + name + u", , TomeView\r\n"
-                              u"MIDlet-Name: " + name + u"\r\n"
-                              u"MIDlet-Info-URL: " + std::u16string(kWebAddress);
+  // Appended line by line: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + a temporary std::u16string.
+  std::u16string text =
+      u"Manifest-Version: 1.0\r\n"
+      u"MicroEdition-Configuration: CLDC-1.0\r\n"
+      u"MIDlet-Version: 1.06\r\n"
+      u"Created-By: 1.4.2 (Sun Microsystems Inc.)\r\n";
+  text.append(u"MIDlet-Vendor: ").append(kVendorName).append(u"\r\n");
+  text.append(u"MicroEdition-Profile: MIDP-1.0\r\n");
+  text.append(u"MIDlet-1: ").append(name).append(u", , TomeView\r\n");
+  text.append(u"MIDlet-Name: ").append(name).append(u"\r\n");
+  text.append(u"MIDlet-Info-URL: ").append(kWebAddress);
   return vbGB2UTF(text);
 }
 
@@ -76,7 +78,9 @@ Result<std::string> VolumeDescriptorBytes(std::u16string_view title, std::uint64
                                           std::u16string_view author, std::u16string_view maker) {
   Result<std::string> hex = VolumeDescriptorHex(title, text_size, author, maker);
   if (!hex.ok()) return hex.status();
-  return std::string(1, '\0') + MustDecode(hex.value());
+  // Appended, not '\0' + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+  std::string bytes(1, '\0');
+  return bytes.append(MustDecode(hex.value()));
 }
 
 std::string VolumeManifestBytes(std::u16string_view midlet_name) {

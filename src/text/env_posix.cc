@@ -40,7 +40,10 @@ class PosixEnv final : public Env {
   }
 
   Status WriteFileAtomically(const fs::path& path, std::string_view bytes) override {
-    std::string tmp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Appended, not "." + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    std::string tmp_name = ".";
+    tmp_name.append(path.filename().string()).append(".XXXXXX");
+    std::string tmp = (path.parent_path() / tmp_name).string();
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return Status::FromErrno(ErrorKind::kWrite, path, errno);
     Status status = WriteAll(fd, path, bytes);

@@ -22,7 +22,8 @@ std::string Status::ToString() const {
     case ErrorKind::kTooLong: what = "too long"; break;
   }
   std::string s = what;
-  if (!path_.empty()) s += " " + path_.string();
+  // Appended, not " " + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+  if (!path_.empty()) s.append(" ").append(path_.string());
   if (!reason_.empty()) s += ": " + reason_;
   return s;
 }

@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,11 +107,11 @@ QRect TwipsToPixels(int left, int top, int width, int height, double logical_dpi
   return QRect(x, y, TwipsToPixels(left + width, logical_dpi) - x, TwipsToPixels(top + height, logical_dpi) - y);
 }
 
-Form1::Form1(Dialogs& dialogs, std::filesystem::path application_directory, MakeOptions make_options, QWidget* parent)
+Form1::Form1(Dialogs& dialogs, Places places, MakeOptions make_options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       dialogs_(dialogs),
-      application_directory_(std::move(application_directory)),
+      places_(std::move(places)),
       make_options_(std::move(make_options)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromUtf8(kProductTitle) + QLatin1Char(' ') + FromUtf8(kProductVersion));
@@ -117,6 +120,7 @@ Form1::Form1(Dialogs& dialogs, std::filesystem::path application_directory, Make
   form_palette.setColor(QPalette::Window, kBackground);
   setPalette(form_palette);
   setAutoFillBackground(true);
+  setAcceptDrops(true);
 
   QScreen* shown_on = screen();
   const double dpi = shown_on ? shown_on->logicalDotsPerInch() : 96.0;
@@ -205,6 +209,8 @@ void Form1::BuildControls(double logical_dpi) {
   Label7_->setCursor(Qt::PointingHandCursor);
   Label7_->setToolTip(QStringLiteral("访问%1的网站：%2").arg(FromUtf8(kProductTitle), FromUtf8(WebAddress())));
   Label7_->installEventFilter(this);
+  // A book dropped on a text box goes to 内容 like one dropped anywhere else, rather than into the box as text.
+  for (QLineEdit* box : {Text1_, Text2_, Text3_, Text4_}) box->installEventFilter(this);
 
   auto* line = new QWidget(this);
   line->setObjectName(QStringLiteral("Line1"));
@@ -259,8 +265,10 @@ MakeRequest Form1::Request() const {
     if (Option_[i]->isChecked()) request.size = static_cast<SizeOption>(i);
   }
   request.chinese_file_names = Check1_->isChecked();
-  request.output_root = application_directory_;
-  request.application_directory = application_directory_;
+  const OutputRoot root = ChooseOutputRoot(places_, make_options_.env ? *make_options_.env : Env::Default());
+  request.output_root = root.directory;
+  request.create_output_root = root.create;
+  request.application_directory = places_.template_directory;
   return request;
 }
 
@@ -277,7 +285,7 @@ void Form1::Make() {
     outcome.style = MessageStyle::kWarning;
     outcome.message = std::string("制作失败（") + e.what() + "）";
   }
-  dialogs_.ShowMessage(this, QStringLiteral("jar"), QString::fromStdString(outcome.message), outcome.style);
+  dialogs_.ShowMessage(this, QStringLiteral("jar"), QString::fromStdString(MessageWithFolder(outcome)), outcome.style);
 }
 
 void Form1::Browse() {
@@ -287,12 +295,68 @@ void Form1::Browse() {
   Text4_->setText(file ? QDir::toNativeSeparators(file->trimmed()) : QString());
 }
 
+void Form1::OpenBook(const QString& path) {
+  const QString trimmed = path.trimmed();
+  Text4_->setText(trimmed.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(trimmed).absoluteFilePath()));
+}
+
+QString Form1::DroppedBook(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) return url.toLocalFile();
+  }
+  return {};
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedBook(event->mimeData()).isEmpty()) {
+    event->ignore();
+  } else {
+    event->acceptProposedAction();
+  }
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+  if (DroppedBook(event->mimeData()).isEmpty()) {
+    event->ignore();
+  } else {
+    event->acceptProposedAction();
+  }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  const QString book = DroppedBook(event->mimeData());
+  if (book.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  OpenBook(book);
+}
+
 void Form1::OpenLink(const QString& target) {
   // Without a browser there is nothing useful to say: the window stays as it is.
   (void)dialogs_.OpenUrl(QUrl(target));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (qobject_cast<QLineEdit*>(watched)) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);  // QDragEnterEvent and QDragMoveEvent are QDropEvents
+        if (DroppedBook(drop->mimeData()).isEmpty()) return false;  // text: the box's own business
+        if (event->type() == QEvent::Drop) {
+          dropEvent(drop);
+        } else {
+          drop->acceptProposedAction();
+        }
+        return true;
+      }
+      default: return false;
+    }
+  }
   if (watched == Label7_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && Label7_->rect().contains(mouse->position().toPoint())) {

@@ -1,6 +1,7 @@
 // Form1: the one window of the program. It holds the book's values (title, author, maker, book file, volume
 // size, Chinese file names) and the commands behind its buttons and link. Make copies the controls into a
-// MakeRequest, runs the core and shows the outcome; the window itself reads, decodes and writes nothing.
+// MakeRequest, runs the core and shows the outcome; the window itself reads, decodes and writes nothing. A book
+// may also be given to the window (its command line) or dropped onto it.
 #pragma once
 
 #include <QRect>
@@ -8,10 +9,12 @@
 #include <filesystem>
 
 #include "make/make.h"
+#include "ui/output_root.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 
@@ -28,17 +31,23 @@ class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  // `application_directory` holds the template y.dat and receives the work directories. `dialogs` must outlive
-  // the window. `make_options` go to every Make unchanged.
-  Form1(Dialogs& dialogs, std::filesystem::path application_directory, MakeOptions make_options = {},
-        QWidget* parent = nullptr);
+  // `places` say where y.dat is and where work directories may go (ChooseOutputRoot decides at each Make).
+  // `dialogs` must outlive the window. `make_options` go to every Make unchanged; their env, when set, is also
+  // what the output root is probed with.
+  Form1(Dialogs& dialogs, Places places, MakeOptions make_options = {}, QWidget* parent = nullptr);
 
  public slots:
   // Empties Text1, Text2, Text3 and Text4, in that order; the size options and Check1 stay as they are.
   void qc();
+  // Fills Text4 (内容) with `path` as 浏览 does with the chosen file: without surrounding blanks, in native
+  // separators; a relative path is taken from the current directory. The file is not looked at here.
+  void OpenBook(const QString& path);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private slots:
   void Make();
@@ -49,9 +58,11 @@ class Form1 : public QWidget {
   void BuildControls(double logical_dpi);
   MakeRequest Request() const;
   void OpenLink(const QString& target);
+  // The first local file among the dragged URLs; empty when there is none.
+  static QString DroppedBook(const QMimeData* mime);
 
   Dialogs& dialogs_;
-  const std::filesystem::path application_directory_;
+  const Places places_;
   const MakeOptions make_options_;
 
   QLineEdit* Text1_ = nullptr;

@@ -194,6 +194,40 @@ TEST_F(MakeTest, FailuresNameThePathAndLeaveNoJar) {
   EXPECT_NE(not_a_directory.message.find("Not a directory"), std::string::npos);
 }
 
+TEST_F(MakeTest, AnOutputRootToCreateIsMadeAfterTheChecks) {
+  request_.output_root = dir_ / "home" / "Documents" / "书匣";
+  request_.create_output_root = true;
+
+  request_.author.clear();
+  EXPECT_EQ(Run().kind, OutcomeKind::kMissingAuthor);
+  EXPECT_FALSE(fs::exists(dir_ / "home"));
+  request_.author = u"罗贯中";
+
+  MakeOutcome made = Run();
+  ASSERT_TRUE(made.ok()) << made.message;
+  EXPECT_EQ(made.work_directory, request_.output_root / "三国演义");
+  EXPECT_EQ(MessageWithFolder(made), "生成成功\n\nJAR电子书在：" + made.work_directory.string());
+
+  // Without the request to create it, a missing output root is a failure like any other.
+  request_.output_root = dir_ / "elsewhere";
+  request_.create_output_root = false;
+  MakeOutcome missing = Run();
+  EXPECT_EQ(missing.kind, OutcomeKind::kOutputFailed);
+  EXPECT_EQ(missing.message,
+            "无法创建目录：" + (dir_ / "elsewhere" / "三国演义").string() + "（No such file or directory）");
+
+  testing::FaultEnv env;
+  env.directories_denied = true;
+  options_.env = &env;
+  request_.output_root = dir_ / "home2" / "书匣";
+  request_.create_output_root = true;
+  MakeOutcome denied = Run();
+  EXPECT_EQ(denied.kind, OutcomeKind::kOutputFailed);
+  EXPECT_EQ(denied.message, "无法创建目录：" + (dir_ / "home2").string() + "（Permission denied）");
+  // A message box shows a failure as it is: there is no folder to name.
+  EXPECT_EQ(MessageWithFolder(denied), denied.message);
+}
+
 TEST_F(MakeTest, TitleOutsideTheCodePageGetsAUsableStem) {
   request_.bookname = u"\U0001F4D6 书";
   MakeOutcome outcome = Run();

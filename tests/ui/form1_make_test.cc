@@ -1,11 +1,13 @@
 // Make from the window: the controls become the request, and every outcome reaches the user as one box titled
-// "jar" with its text and icon; the boxes keep what was typed. Ends with a real Make into a temporary
-// application directory.
+// "jar" with its text and icon; the boxes keep what was typed. The work directories go beside a portable copy,
+// or into 书匣 in the documents folder when the copy is installed or its folder cannot be written. Ends with
+// real Makes into temporary folders.
 #include <zip.h>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,21 +69,35 @@ QStringList EntriesOf(const QString& jar) {
   return names;
 }
 
-// The real file system, except that no directory can be made: an application directory installed read-only.
-// (Tests run as root, where permissions would not stop a write.)
+// The real file system, except that nothing can be written or made under `root`: an application directory
+// installed read-only, say. (Tests run as root, where permissions would not stop a write.)
 class ReadOnlyEnv final : public Env {
  public:
+  explicit ReadOnlyEnv(fs::path root) : root_(std::move(root)) {}
+
   Status ReadFile(const fs::path& path, std::uint64_t limit, std::string* contents) override {
     return Env::Default().ReadFile(path, limit, contents);
   }
-  Status WriteFileAtomically(const fs::path& path, std::string_view) override {
-    return Status::FromErrno(ErrorKind::kWrite, path, EACCES);
+  Status WriteFileAtomically(const fs::path& path, std::string_view bytes) override {
+    if (Under(path)) return Status::FromErrno(ErrorKind::kWrite, path, EACCES);
+    return Env::Default().WriteFileAtomically(path, bytes);
   }
-  Status CreateDirectory(const fs::path& path, bool*) override {
-    return Status::FromErrno(ErrorKind::kCreateDirectory, path, EACCES);
+  Status CreateDirectory(const fs::path& path, bool* already_exists) override {
+    if (Under(path)) return Status::FromErrno(ErrorKind::kCreateDirectory, path, EACCES);
+    return Env::Default().CreateDirectory(path, already_exists);
   }
   EntryType TypeOf(const fs::path& path) override { return Env::Default().TypeOf(path); }
-  Status RemoveFile(const fs::path& path) override { return Status::FromErrno(ErrorKind::kWrite, path, EACCES); }
+  Status RemoveFile(const fs::path& path) override {
+    if (Under(path)) return Status::FromErrno(ErrorKind::kWrite, path, EACCES);
+    return Env::Default().RemoveFile(path);
+  }
+
+ private:
+  bool Under(const fs::path& path) const {
+    const fs::path relative = path.lexically_relative(root_);
+    return !relative.empty() && *relative.begin() != "..";
+  }
+  fs::path root_;
 };
 
 // A GBK book: "第一章 你好" and a line of ASCII.
@@ -102,11 +118,19 @@ class Form1MakeTest : public QObject {
   }
   void PressMake() { QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton); }
   QString App(const QString& name = {}) const { return name.isEmpty() ? app_->path() : app_->filePath(name); }
-  QStringList AppEntries() const {
-    return QDir(App()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  // The user's documents folder; it does not exist until a Make needs it.
+  QString Documents() const { return home_->filePath(QStringLiteral("Documents")); }
+  QString Shelf() const { return Documents() + QStringLiteral("/书匣"); }
+  static QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  }
+  // A copy of the program in the application directory: portable (y.dat beside it) or installed.
+  Places AppPlaces(bool portable = true) const {
+    return Places{QDir(App()).filesystemAbsolutePath(), portable, QFileInfo(Documents()).filesystemFilePath()};
   }
 
   std::unique_ptr<QTemporaryDir> app_;
+  std::unique_ptr<QTemporaryDir> home_;
   std::unique_ptr<FakeDialogs> dialogs_;
   std::unique_ptr<ReadOnlyEnv> read_only_;
   std::unique_ptr<Form1> form_;
@@ -114,18 +138,19 @@ class Form1MakeTest : public QObject {
  private slots:
   void init() {
     app_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(app_->isValid());
+    home_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(app_->isValid() && home_->isValid());
     QVERIFY(WriteTemplate(App("y.dat")));
     QVERIFY(WriteFile(App("book.txt"), kGbkBook));
     QVERIFY(WriteFile(App("bom.txt"), QByteArray("\xEF\xBB\xBF") + "text"));
     QVERIFY(QDir(App()).mkdir(QStringLiteral("folder.txt")));
     dialogs_ = std::make_unique<FakeDialogs>();
-    read_only_ = std::make_unique<ReadOnlyEnv>();
   }
   void cleanup() {
     form_.reset();
     dialogs_.reset();
     read_only_.reset();
+    home_.reset();
     app_.reset();
   }
 
@@ -133,27 +158,45 @@ class Form1MakeTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("book");     // in the application directory; empty: the box is left empty
-    QTest::addColumn<QString>("setup");    // "", "no template" or "read-only"
-    QTest::addColumn<QString>("message");  // exact, or the start of it when it ends in "…"
+    // "", "no template", "installed", "read-only app" or "read-only everywhere"
+    QTest::addColumn<QString>("setup");
+    // Exact once %app, %documents and %shelf (书匣 in the documents) are filled in, or the start of it when it
+    // ends in "…".
+    QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QStringList>("left_on_disk");  // besides y.dat and the books
+    QTest::addColumn<QStringList>("on_the_shelf");  // in 书匣 in the documents; none: it was not made
+    const QStringList none;
     // clang-format off
-    QTest::newRow("no title") << "" << "作者" << "book.txt" << "" << "请输入书名" << 48 << QStringList();
-    QTest::newRow("no author") << "书" << "" << "book.txt" << "" << "请输入作者" << 48 << QStringList();
-    QTest::newRow("no book") << "书" << "作者" << "" << "" << "请选择TXT文件" << 48 << QStringList();
-    QTest::newRow("book missing") << "书" << "作者" << "none.txt" << "" << "请选择TXT文件" << 48 << QStringList();
-    QTest::newRow("book is a folder") << "书" << "作者" << "folder.txt" << "" << "请选择TXT文件" << 48 << QStringList();
+    QTest::newRow("no title") << "" << "作者" << "book.txt" << "" << "请输入书名" << 48 << none << none;
+    QTest::newRow("no author") << "书" << "" << "book.txt" << "" << "请输入作者" << 48 << none << none;
+    QTest::newRow("no book") << "书" << "作者" << "" << "" << "请选择TXT文件" << 48 << none << none;
+    QTest::newRow("book missing") << "书" << "作者" << "none.txt" << "" << "请选择TXT文件" << 48 << none << none;
+    QTest::newRow("book is a folder") << "书" << "作者" << "folder.txt" << "" << "请选择TXT文件" << 48 << none
+                                      << none;
     QTest::newRow("title of blanks passes") << "  " << "作者" << "bom.txt" << "" << "请把TXT转换为ANSI格式" << 48
-                                            << QStringList{"  "};
+                                            << QStringList{"  "} << none;
     QTest::newRow("byte-order mark") << "书" << " " << "bom.txt" << "" << "请把TXT转换为ANSI格式" << 48
-                                     << QStringList{"书"};
-    QTest::newRow("made") << "书" << "作者" << "book.txt" << "" << "生成成功" << 64 << QStringList{"书"};
+                                     << QStringList{"书"} << none;
+    QTest::newRow("made beside a portable copy") << "书" << "作者" << "book.txt" << ""
+                                                 << "生成成功\n\nJAR电子书在：%app/书" << 64 << QStringList{"书"}
+                                                 << none;
     QTest::newRow("no template") << "书" << "作者" << "book.txt" << "no template"
                                  << "无法使用模板文件y.dat：" + QDir::toNativeSeparators(QDir::tempPath()) + "…" << 48
-                                 << QStringList();
-    QTest::newRow("read-only application directory") << "书" << "作者" << "book.txt" << "read-only"
-                                                     << "无法创建目录：" + QDir::tempPath() + "…" << 48
-                                                     << QStringList();
+                                 << none << none;
+    QTest::newRow("installed: made in the documents") << "书" << "作者" << "book.txt" << "installed"
+                                                      << "生成成功\n\nJAR电子书在：%shelf/书" << 64 << none
+                                                      << QStringList{"书"};
+    QTest::newRow("read-only application directory: made in the documents")
+        << "书" << "作者" << "book.txt" << "read-only app" << "生成成功\n\nJAR电子书在：%shelf/书" << 64 << none
+        << QStringList{"书"};
+    QTest::newRow("installed, a byte-order mark") << "书" << "作者" << "bom.txt" << "installed"
+                                                  << "请把TXT转换为ANSI格式" << 48 << none << QStringList{"书"};
+    QTest::newRow("installed, a refusal makes no folder") << "书" << "" << "book.txt" << "installed"
+                                                          << "请输入作者" << 48 << none << none;
+    QTest::newRow("documents cannot be written either") << "书" << "作者" << "book.txt" << "read-only everywhere"
+                                                        << "无法创建目录：%documents（Permission denied）" << 48 << none
+                                                        << none;
     // clang-format on
   }
   void everyOutcomeIsOneBoxTitledJar() {
@@ -164,12 +207,19 @@ class Form1MakeTest : public QObject {
     QFETCH(QString, message);
     QFETCH(int, style);
     QFETCH(QStringList, left_on_disk);
+    QFETCH(QStringList, on_the_shelf);
     if (setup == QLatin1String("no template")) QVERIFY(QFile::remove(App("y.dat")));
     MakeOptions options;
-    if (setup == QLatin1String("read-only")) options.env = read_only_.get();
-    form_ = std::make_unique<Form1>(*dialogs_, QDir(App()).filesystemAbsolutePath(), options);
+    if (setup == QLatin1String("read-only app"))
+      read_only_ = std::make_unique<ReadOnlyEnv>(AppPlaces().template_directory);
+    if (setup == QLatin1String("read-only everywhere")) read_only_ = std::make_unique<ReadOnlyEnv>("/");
+    options.env = read_only_.get();
+    form_ = std::make_unique<Form1>(*dialogs_, AppPlaces(setup != QLatin1String("installed")), options);
     form_->show();
-    const QStringList before = AppEntries();
+    const QStringList before = Entries(App());
+    message.replace(QLatin1String("%app"), App())
+        .replace(QLatin1String("%documents"), Documents())
+        .replace(QLatin1String("%shelf"), Shelf());
 
     const QString book_path = book.isEmpty() ? QString() : App(book);
     Fill(title, author, QString(), book_path);
@@ -183,19 +233,37 @@ class Form1MakeTest : public QObject {
     if (message.endsWith(QStringLiteral("…"))) {
       QVERIFY2(shown.text.startsWith(message.chopped(1)), qPrintable(shown.text));
       // A failure we report names the path that failed.
-      QVERIFY2(shown.text.contains(App()), qPrintable(shown.text));
+      QVERIFY2(shown.text.contains(QDir::tempPath()), qPrintable(shown.text));
     } else {
       QCOMPARE(shown.text, message);
     }
 
-    QStringList after = AppEntries();
+    QStringList after = Entries(App());
     for (const QString& entry : before) after.removeOne(entry);
     QCOMPARE(after, left_on_disk);
+    QCOMPARE(QFileInfo::exists(Shelf()), !on_the_shelf.isEmpty());
+    QCOMPARE(Entries(Shelf()), on_the_shelf);
     // What was typed stays for the next try.
     QCOMPARE(Box("Text1")->text(), title);
     QCOMPARE(Box("Text2")->text(), author);
     QCOMPARE(Box("Text3")->text(), QString());
     QCOMPARE(Box("Text4")->text(), book_path);
+  }
+
+  void theDocumentsFolderIsMadeOnceAndKept() {
+    // 书匣 and the documents folder above it are made by the first Make; later ones add beside what is there.
+    form_ = std::make_unique<Form1>(*dialogs_, AppPlaces(false));
+    form_->show();
+    Fill(QStringLiteral("书"), QStringLiteral("作者"), QString(), App("book.txt"));
+    PressMake();
+    PressMake();
+    QVERIFY(WriteFile(Shelf() + QStringLiteral("/mine.txt"), "the user's own"));
+    PressMake();
+    QCOMPARE(dialogs_->messages.size(), 3u);
+    QCOMPARE(dialogs_->messages[2].text,
+             QStringLiteral("生成成功\n\nJAR电子书在：") + Shelf() + QStringLiteral("/书12"));
+    QCOMPARE(Entries(Shelf()), (QStringList{"mine.txt", "书", "书1", "书12"}));
+    QCOMPARE(Entries(Shelf() + QStringLiteral("/书12")), QStringList{"s.jar"});
   }
 
   void makeBuildsTheVolumes_data() {
@@ -211,7 +279,7 @@ class Form1MakeTest : public QObject {
     QFETCH(int, volumes);
     MakeOptions options;
     options.part_sizes = {5, 6, 7, 8};  // the book has 23 characters: 200k makes five volumes of it
-    form_ = std::make_unique<Form1>(*dialogs_, QDir(App()).filesystemAbsolutePath(), options);
+    form_ = std::make_unique<Form1>(*dialogs_, AppPlaces(), options);
     form_->show();
     Fill(QStringLiteral("测试书"), QStringLiteral("作者"), QStringLiteral("我"), App("book.txt"));
     QTest::mouseClick(form_->findChild<QRadioButton*>(option), Qt::LeftButton, {}, {6, 8});
@@ -220,7 +288,7 @@ class Form1MakeTest : public QObject {
     PressMake();
 
     QCOMPARE(dialogs_->messages.size(), 1u);
-    QCOMPARE(dialogs_->messages[0].text, QStringLiteral("生成成功"));
+    QCOMPARE(dialogs_->messages[0].text, QStringLiteral("生成成功\n\nJAR电子书在：") + App(QStringLiteral("测试书")));
     QCOMPARE(dialogs_->messages[0].style, MessageStyle::kInformation);
     const QDir work(App(QStringLiteral("测试书")));
     QVERIFY(work.exists());

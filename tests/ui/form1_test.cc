@@ -41,7 +41,7 @@ class Form1Test : public QObject {
  private slots:
   void init() {
     dialogs_ = new FakeDialogs;
-    form_ = new Form1(*dialogs_, QDir::tempPath().toStdString());
+    form_ = new Form1(*dialogs_, Places{QDir(QDir::tempPath()).filesystemAbsolutePath(), true, {}});
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_));
   }

@@ -1,0 +1,42 @@
+# What `cmake --install` puts where (GNU folders under the prefix): the two programs in bin/, the template in
+# share/shuxia/ (where the programs look for it from bin/), and the desktop's files: the launcher, the icons, the
+# AppStream metadata, the man pages, the bash completion and the package's copyright and change log.
+
+find_program(SHUXIA_GZIP NAMES gzip REQUIRED)
+
+install(TARGETS shuxia-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET ydat)
+  install(FILES ${SHUXIA_APP_DIR}/y.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/shuxia)
+endif()
+install(FILES src/cli/shuxia-cli.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME shuxia-cli)
+
+if(TARGET shuxia)
+  install(TARGETS shuxia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES src/ui/shuxia.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES src/ui/test.shuxia.Shuxia.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size 16 22 24 32 48 64 128 256)
+    install(FILES src/ui/icon/hicolor/${size}x${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME shuxia.png)
+  endforeach()
+  install(FILES src/ui/icon/shuxia.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+if(SHUXIA_BUILD_MAN)
+  include(cmake/man_pages.cmake)
+  shuxia_man_page(shuxia-cli ${PROJECT_SOURCE_DIR}/src/cli/shuxia-cli.h2m)
+  if(TARGET shuxia)
+    shuxia_man_page(shuxia ${PROJECT_SOURCE_DIR}/src/ui/shuxia.h2m)
+  endif()
+endif()
+
+# Debian wants the change log compressed, reproducibly (no name or time stamp in the gzip header).
+set(shuxia_changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${shuxia_changelog}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/changelog ${PROJECT_BINARY_DIR}/doc/changelog
+  COMMAND ${SHUXIA_GZIP} -9nf ${PROJECT_BINARY_DIR}/doc/changelog
+  DEPENDS dist/changelog
+  VERBATIM)
+add_custom_target(shuxia_changelog ALL DEPENDS ${shuxia_changelog})
+install(FILES dist/copyright ${shuxia_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})

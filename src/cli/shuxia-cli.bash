@@ -1,0 +1,31 @@
+# bash completion for shuxia-cli. The options are read from `shuxia-cli --help` itself, so a new option
+# completes without a change here; only the values of the options that take a fixed set of them are listed.
+
+# The usual bash-completion idioms: _init_completion sets words and cword, compgen's words are split on purpose,
+# and -W expands its $(...) itself.
+# shellcheck disable=SC2034,SC2207,SC2016
+_shuxia_cli() {
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        --size)
+            COMPREPLY=($(compgen -W '默认 200k 500k 800k 1500k' -- "$cur"))
+            return
+            ;;
+        --output-dir)
+            _filedir -d
+            return
+            ;;
+        --author | --title | --maker)
+            return
+            ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        return
+    fi
+    _filedir txt
+} &&
+    complete -F _shuxia_cli shuxia-cli
