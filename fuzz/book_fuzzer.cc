@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "text/book.h"
 #include "text/code_page.h"
+#include "text/encoding.h"
 #include "text/part_text.h"
 
 using namespace shuxia;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size; ++i) non_ascii = non_ascii || data[i] >= 0x80;
   // Unicode, marked or not, and anything with a NUL is no code page 936 text.
   const bool not_ansi = HasUtf8Bom(bytes) || HasUtf16Bom(bytes) || bytes.find('\0') != std::string::npos ||
-                        (non_ascii && CheckUtf8(bytes).clean());
+                        (non_ascii && IsWellFormedUtf8(bytes));
   const bool blank = !not_ansi && IsBlank(AnsiBytesToText(bytes));
   const bool marked = not_ansi || blank;  // refused
   FUZZ_CHECK(not_ansi == (book.status.kind() == ErrorKind::kNotAnsi), "not ANSI %d, status %s", not_ansi,

@@ -22,7 +22,7 @@ std::string NotAnsiReason(std::string_view bytes) {
     const Encoding utf16 = Utf16ByNuls(bytes);
     return utf16 != Encoding::kAuto && DecodeBytes(bytes, utf16).clean() ? "UTF-16 text" : "holds NUL bytes";
   }
-  if (HoldsNonAscii(bytes) && CheckUtf8(bytes).clean()) return "UTF-8 text";
+  if (HoldsNonAscii(bytes) && IsWellFormedUtf8(bytes)) return "UTF-8 text";
   return {};
 }
 
@@ -36,7 +36,8 @@ std::string TriedReason(const std::vector<DecodeAttempt>& tried) {
   return reason;
 }
 
-// The encodings `auto` tries, in order, for bytes without a mark.
+// The encodings `auto` tries, in order, for bytes without a mark. GBK and Big5 are not both tried: text in one
+// often decodes cleanly, as nonsense, in the other, so only the detector's choice is.
 std::vector<Encoding> Candidates(std::string_view bytes) {
   std::vector<Encoding> candidates;
   const bool has_nul = bytes.find('\0') != std::string_view::npos;
@@ -46,9 +47,7 @@ std::vector<Encoding> Candidates(std::string_view bytes) {
   if (has_nul) {
     if (Encoding utf16 = Utf16ByNuls(bytes); utf16 != Encoding::kAuto) candidates.push_back(utf16);
   }
-  const Encoding first = non_ascii ? ChooseGbkOrBig5(bytes) : Encoding::kGbk;
-  candidates.push_back(first);
-  candidates.push_back(first == Encoding::kGbk ? Encoding::kBig5 : Encoding::kGbk);
+  candidates.push_back(non_ascii ? ChooseGbkOrBig5(bytes) : Encoding::kGbk);
   return candidates;
 }
 

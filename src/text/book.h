@@ -52,7 +52,7 @@ struct Book {
 // - kGbk, the window's rule: refuses as kNotAnsi a UTF-8 or UTF-16 mark, valid UTF-8 that is not all ASCII,
 //   UTF-16 by its NULs and any other NUL byte; decodes the rest with AnsiBytesToText, bad bytes as U+FFFD.
 // - kAuto: a mark decides (its encoding); then valid UTF-8 that is not all ASCII; then UTF-16 by its NULs; then
-//   GBK or Big5 as ChooseGbkOrBig5 says, the other one if that fails. The first that decodes cleanly is taken.
+//   GBK or Big5 as ChooseGbkOrBig5 says. The first that decodes cleanly is taken.
 // - any other: that encoding, its own mark skipped.
 // Every encoding but kGbk must decode cleanly, or the book is kUndecodable. A decoded text of nothing but
 // blanks and line breaks is kEmptyBook.

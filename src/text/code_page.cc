@@ -41,9 +41,20 @@ void NoteBad(Decoded* d, std::uint64_t at) {
   if (!d->bad_at || at < *d->bad_at) d->bad_at = at;
 }
 
-// A NUL is never text, in any of the byte encodings.
-void NoteNul(std::string_view bytes, Decoded* d) {
-  if (std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) NoteBad(d, nul);
+// A control character that text does not hold: NUL and the C0 controls but tab, the line breaks, form feed,
+// DOS's end-of-file mark (SUB) and escape (ANSI colours). Bytes below 0x20 are always characters of their own in
+// the byte encodings here (never part of a longer sequence), so the bytes can be searched directly.
+bool IsStrayControl(char16_t c) {
+  return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r' && c != 0x1A && c != 0x1B;
+}
+
+void NoteControls(std::string_view bytes, Decoded* d) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (IsStrayControl(static_cast<std::uint8_t>(bytes[i]))) {
+      NoteBad(d, i);
+      return;
+    }
+  }
 }
 
 // Appends `bytes` decoded with `conv`, every bad sequence replaced as the converter's default does.
@@ -90,7 +101,7 @@ Decoded DecodeStrictly(UConverter* conv, std::string_view bytes) {
     if (in == end) break;
   }
   d.text.resize(static_cast<std::size_t>(out - d.text.data()));
-  NoteNul(bytes, &d);
+  NoteControls(bytes, &d);
   return d;
 }
 
@@ -133,18 +144,17 @@ Decoded DecodeGbk(std::string_view bytes) {
     ++i;
   }
   AppendLeniently(cp936.get(), bytes.substr(segment), &d.text);
-  NoteNul(bytes, &d);
+  NoteControls(bytes, &d);
   return d;
 }
 
 // UTF-8 as the Unicode standard defines it well-formed: no overlong forms, no surrogates, nothing past
 // U+10FFFF. Each ill-formed sequence (its longest well-formed start) becomes one U+FFFD. With `check_only` it
-// stops at the first bad byte and makes no text.
-Decoded DecodeUtf8(std::string_view bytes, bool check_only = false) {
+// stops at the first bad byte and makes no text; with `controls` a stray control is a bad byte too.
+Decoded DecodeUtf8(std::string_view bytes, bool check_only = false, bool controls = true) {
   Decoded d;
   if (check_only) {
-    NoteNul(bytes, &d);
-    if (d.bad_at) return d;
+    if (controls) NoteControls(bytes, &d);
   } else {
     d.text.reserve(bytes.size());
   }
@@ -204,16 +214,13 @@ Decoded DecodeUtf8(std::string_view bytes, bool check_only = false) {
     }
     i += static_cast<std::size_t>(length);
   }
-  NoteNul(bytes, &d);
+  if (controls) NoteControls(bytes, &d);
   return d;
 }
 
-// A unit that UTF-16 text does not hold: NUL, a control other than tab and the line breaks (the Latin-1 half
-// of a UTF-16 text is where binary bytes read as UTF-16 would show), or U+FFFE, a mark read in the wrong order.
-bool IsUnclean16(char16_t u) {
-  if (u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r') return false;
-  return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFE || u == 0xFFFF;
-}
+// A unit that UTF-16 text does not hold: a stray control, also the C1 controls (the Latin-1 half of a UTF-16
+// text is where binary bytes read as UTF-16 would show), or U+FFFE, a mark read in the wrong order.
+bool IsUnclean16(char16_t u) { return IsStrayControl(u) || (u >= 0x7F && u <= 0x9F) || u == 0xFFFE || u == 0xFFFF; }
 
 Decoded DecodeUtf16(std::string_view bytes, bool little_endian) {
   Decoded d;
@@ -288,6 +295,10 @@ std::optional<Encoding> EncodingFromName(std::string_view name) {
 }
 
 Decoded CheckUtf8(std::string_view bytes) { return DecodeUtf8(bytes, /*check_only=*/true); }
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+  return DecodeUtf8(bytes, /*check_only=*/true, /*controls=*/false).clean();
+}
 
 Decoded DecodeBytes(std::string_view bytes, Encoding encoding) {
   switch (encoding) {

@@ -28,8 +28,9 @@ std::optional<Encoding> EncodingFromName(std::string_view name);
 // `bytes` decoded in one encoding, as far as it goes.
 struct Decoded {
   std::u16string text;  // whole: what cannot be decoded became U+FFFD
-  // The offset of the first byte that is not clean text: an invalid or unmapped sequence, a NUL, and in UTF-16
-  // also a control character other than a line break or tab, or U+FFFE (a mark read in the wrong order).
+  // The offset of the first byte that is not clean text: an invalid or unmapped sequence, a NUL or another
+  // control character that no text holds (all but tab, the line breaks, form feed, SUB and ESC), and in UTF-16
+  // also a C1 control or U+FFFE (a mark read in the wrong order).
   std::optional<std::uint64_t> bad_at;
 
   bool clean() const { return !bad_at; }
@@ -41,5 +42,8 @@ Decoded DecodeBytes(std::string_view bytes, Encoding encoding);
 
 // DecodeBytes(bytes, kUtf8) without the text: the same bad_at, found without decoding past it.
 Decoded CheckUtf8(std::string_view bytes);
+
+// True when `bytes` are well-formed UTF-8, whatever characters they hold.
+bool IsWellFormedUtf8(std::string_view bytes);
 
 }  // namespace shuxia

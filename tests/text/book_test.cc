@@ -43,6 +43,7 @@ TEST(InputFileText, LoadsCodePage936AndRefusesWhatIsNot) {
       {"EF BB", ErrorKind::kNone, u"锘"},                       // one or two bytes of a mark are text
       {"FF FF 41", ErrorKind::kNone, u"\uF8F5\uF8F5A"},
       {"C8 FD B9 FA", ErrorKind::kNone, u"三国"},
+      {"C8 FD 01", ErrorKind::kNone, u"三\x01"},                            // the window's rule takes what 936 decodes
       {"65 72 72 6F 72", ErrorKind::kNone, u"error"},                       // a book whose text is "error" is a book
       {"80 A2 E3", ErrorKind::kNone, u"€\uE76C"},                           // 936's own codes, not GB18030's
       {"81 39 EE 39 95 32 82 36 81 32 E8 34", ErrorKind::kNone, u"㐀𠀀ༀ"},  // four-byte GB18030
@@ -88,19 +89,23 @@ TEST(DecodeBook, ChoosesOrRefusesByTheBytes) {
       {"UTF-16LE, 一　一", Encoding::kAuto, "00 4E 00 30 00 4E 0D 00 0A 00", Encoding::kUtf16Le, u"一　一\r\n"},
       {"UTF-16BE, 一　一", Encoding::kAuto, "4E 00 30 00 4E 00 00 0D 00 0A", Encoding::kUtf16Be, u"一　一\r\n"},
       {"ASCII is GBK", Encoding::kAuto, "68 69 0A", Encoding::kGbk, u"hi\n"},
+      {"escape and DOS's end-of-file mark are text", Encoding::kAuto, "1B 5B 6D 61 0C 1A", Encoding::kGbk,
+       u"\x1B[ma\f\x1A"},
+      {"another control is not", Encoding::kAuto, "D6 D0 01", Encoding::kAuto, u"",
+       "tried UTF-8 (bad byte at offset 0), GBK (bad byte at offset 2)"},
       {"GBK", Encoding::kAuto, "D6 D0 CE C4 0D 0A", Encoding::kGbk, kZhongWen},
       {"four-byte GB18030", Encoding::kAuto, "81 39 EE 39 D6 D0", Encoding::kGbk, u"㐀中"},
       {"UTF-8 mark, nothing else", Encoding::kAuto, "EF BB BF", Encoding::kUtf8, u"", "kEmptyBook"},
       {"UTF-16 of blanks", Encoding::kAuto, "FF FE 20 00 00 30", Encoding::kUtf16Le, u"", "kEmptyBook"},
       {"binary", Encoding::kAuto, "7F 45 4C 46 02 01 01 00", Encoding::kAuto, u"",
-       "tried UTF-16LE (bad byte at offset 6), GBK (bad byte at offset 7), Big5 (bad byte at offset 7)"},
+       "tried UTF-16LE (bad byte at offset 6), GBK (bad byte at offset 4)"},
       {"marked UTF-8 that is not", Encoding::kAuto, "EF BB BF D6 D0", Encoding::kAuto, u"",
        "tried UTF-8 (bad byte at offset 3)"},
       {"UTF-32LE", Encoding::kAuto, "FF FE 00 00 41 00 00 00", Encoding::kAuto, u"",
        "tried UTF-16LE (bad byte at offset 2)"},
-      // A GBK book cut in the middle of a character is no clean GBK, nor Big5.
+      // A GBK book cut in the middle of a character is no clean GBK; Big5 is not tried on what is not Big5.
       {"cut GBK", Encoding::kAuto, "80 D6 D0 CE", Encoding::kAuto, u"",
-       "tried UTF-8 (bad byte at offset 0), GBK (bad byte at offset 3), Big5 (bad byte at offset 3)"},
+       "tried UTF-8 (bad byte at offset 0), GBK (bad byte at offset 3)"},
       // Named encodings: their own mark is skipped, and they must decode cleanly.
       {"utf-8 with its mark", Encoding::kUtf8, "EF BB BF 61", Encoding::kUtf8, u"a"},
       {"utf-8, overlong", Encoding::kUtf8, "61 C0 AF", Encoding::kAuto, u"", "tried UTF-8 (bad byte at offset 1)"},
