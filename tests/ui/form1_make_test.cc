@@ -144,9 +144,9 @@ class Form1MakeTest : public QObject {
     QTest::newRow("book missing") << "书" << "作者" << "none.txt" << "" << "请选择TXT文件" << 48 << QStringList();
     QTest::newRow("book is a folder") << "书" << "作者" << "folder.txt" << "" << "请选择TXT文件" << 48 << QStringList();
     QTest::newRow("title of blanks passes") << "  " << "作者" << "bom.txt" << "" << "请把TXT转换为ANSI格式" << 48
-                                            << QStringList{"  "};
+                                            << QStringList();
     QTest::newRow("byte-order mark") << "书" << " " << "bom.txt" << "" << "请把TXT转换为ANSI格式" << 48
-                                     << QStringList{"书"};
+                                     << QStringList();
     QTest::newRow("made") << "书" << "作者" << "book.txt" << "" << "生成成功" << 64 << QStringList{"书"};
     QTest::newRow("no template") << "书" << "作者" << "book.txt" << "no template"
                                  << "无法使用模板文件y.dat：" + QDir::toNativeSeparators(QDir::tempPath()) + "…" << 48
