@@ -95,7 +95,9 @@ TEST(RealBooks, DetectorConfidences) {
     EXPECT_EQ(matches.front().name, c.best);
     EXPECT_GE(matches.front().confidence, c.at_least);
     for (const CharsetMatch& m : matches) {
-      if (m.name == (std::string(c.best) == "Big5" ? "GB18030" : "Big5")) EXPECT_LT(m.confidence, kBig5Confidence);
+      if (m.name == (std::string(c.best) == "Big5" ? "GB18030" : "Big5")) {
+        EXPECT_LT(m.confidence, kBig5Confidence);
+      }
     }
   }
 }
