@@ -1,7 +1,6 @@
 #include "text/book.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "text/charset_detector.h"
