@@ -1,5 +1,5 @@
-// Arbitrary bytes as a book: the loader, the code-page layer and the part text writer agree on every length,
-// and nothing crashes or hangs.
+// Arbitrary bytes as a book, by the window's rule: the loader, the code-page layer and the part text writer agree
+// on every length, and nothing crashes or hangs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "text/book.h"
 #include "text/code_page.h"
+#include "text/encoding.h"
 #include "text/part_text.h"
 
 using namespace shuxia;
@@ -25,8 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::MemoryEnv env;
   env.files["book.txt"] = bytes;
   Book book = InputFileText("book.txt", env);
-  const bool marked = HasUtf8Bom(bytes) || HasUtf16LeBom(bytes);
-  FUZZ_CHECK(marked == (book.status.kind() == ErrorKind::kByteOrderMark), "mark %d, status %s", marked,
+  bool non_ascii = false;
+  for (std::size_t i = 0; i < size; ++i) non_ascii = non_ascii || data[i] >= 0x80;
+  // Unicode, marked or not, and anything with a NUL is no code page 936 text.
+  const bool not_ansi = HasUtf8Bom(bytes) || HasUtf16Bom(bytes) || bytes.find('\0') != std::string::npos ||
+                        (non_ascii && IsWellFormedUtf8(bytes));
+  const bool blank = !not_ansi && IsBlank(AnsiBytesToText(bytes));
+  const bool marked = not_ansi || blank;  // refused
+  FUZZ_CHECK(not_ansi == (book.status.kind() == ErrorKind::kNotAnsi), "not ANSI %d, status %s", not_ansi,
+             book.status.ToString().c_str());
+  FUZZ_CHECK(blank == (book.status.kind() == ErrorKind::kEmptyBook), "blank %d, status %s", blank,
              book.status.ToString().c_str());
   if (marked) {
     FUZZ_CHECK(book.text.empty(), "a refused book has text");
@@ -36,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                static_cast<unsigned long long>(book.size_in_bytes), size);
     const std::u16string text = AnsiBytesToText(bytes);
     FUZZ_CHECK(text == book.text, "the loader and the code-page layer disagree");
-    // Each character takes one or two bytes.
-    FUZZ_CHECK(text.size() <= size && 2 * text.size() >= size, "%zu characters from %zu bytes", text.size(), size);
+    // Each character takes one, two or (GB18030's four-byte sequences, one or two units) four bytes.
+    FUZZ_CHECK(text.size() <= size && 4 * text.size() >= size, "%zu characters from %zu bytes", text.size(), size);
     for (std::size_t i = 0; i < size; ++i) {
       if (data[i] >= 0x80) break;
       FUZZ_CHECK(text[i] == data[i], "ASCII byte %zu changed", i);

@@ -57,6 +57,12 @@ Status MemoryEnv::RemoveFile(const std::filesystem::path& path) {
   return Status();
 }
 
+Status MemoryEnv::FileSize(const std::filesystem::path& path, std::uint64_t* size) {
+  auto it = files.find(path);
+  *size = it == files.end() ? 0 : it->second.size();
+  return it == files.end() ? Status::FromErrno(ErrorKind::kRead, path, ENOENT) : Status();
+}
+
 std::string RawZip(const std::vector<RawEntry>& entries, bool zip64_locator, std::string_view comment) {
   std::string zip;
   std::string central;

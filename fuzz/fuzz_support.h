@@ -35,6 +35,8 @@ class MemoryEnv final : public Env {
   Status CreateDirectory(const std::filesystem::path& path, bool* already_exists) override;
   EntryType TypeOf(const std::filesystem::path& path) override;
   Status RemoveFile(const std::filesystem::path& path) override;
+  Status RemoveEmptyDirectory(const std::filesystem::path&) override { return Status(); }
+  Status FileSize(const std::filesystem::path& path, std::uint64_t* size) override;
 };
 
 struct RawEntry {

@@ -1,6 +1,8 @@
-// The Make operation with arbitrary titles, authors and makers on the real file system: nothing is created
-// outside the output root, at most one work directory directly inside it, only complete .jar files in it, every
-// name within the file system's limits, and an outcome that agrees with what is on disk.
+// The Make operation with arbitrary titles, authors, makers and books (from a file or from memory, in any
+// encoding, with or without .jad files) on the real file system: nothing is created outside the output root, at
+// most one work directory directly inside it and only after a success, only complete .jar files (and a .jad
+// beside each when asked) in it, every name within the file system's limits, and an outcome that agrees with
+// what is on disk.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "fuzz_support.h"
 #include "make/make.h"
 #include "text/code_page.h"
+#include "text/encoding.h"
 
 using namespace shuxia;
 namespace fs = std::filesystem;
@@ -77,8 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.filename = scene.book;
   request.output_root = scene.out;
   request.application_directory = scene.app;
+  request.encoding = static_cast<Encoding>(provider.ConsumeIntegralInRange(0, 6));
+  request.jad = provider.ConsumeBool();
+  request.book_named_explicitly = provider.ConsumeBool();
+  const bool from_memory = provider.ConsumeBool();
   const std::string book = provider.ConsumeRemainingBytesAsString().substr(0, 40);
   (void)Env::Default().WriteFileAtomically(scene.book, book);
+  if (from_memory) {
+    request.book_bytes = book;
+    request.filename.clear();
+  }
 
   MakeOptions options;
   options.part_sizes = {3, 5, 7, 11};
@@ -100,16 +111,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                work.c_str());
     FUZZ_CHECK(fs::is_directory(fs::symlink_status(work)), "%s is not a directory", work.c_str());
     FUZZ_CHECK(made[0].size() <= 255, "a name of %zu bytes", made[0].size());
-    std::vector<std::string> jars = Names(work);
-    for (const std::string& jar : jars) {
-      FUZZ_CHECK(jar.size() <= 255 && jar.size() > 4 && jar.ends_with(".jar"), "%s in the work directory", jar.c_str());
+    std::vector<std::string> jars;
+    std::size_t jads = 0;
+    for (const std::string& name : Names(work)) {
+      FUZZ_CHECK(name.size() <= 255 && name.size() > 4 && (name.ends_with(".jar") || name.ends_with(".jad")),
+                 "%s in the work directory", name.c_str());
+      if (name.ends_with(".jar")) jars.push_back(name);
+      if (name.ends_with(".jad")) ++jads;
     }
-    if (outcome.ok()) {
-      FUZZ_CHECK(jars.size() == outcome.jars.size(), "%zu jars on disk, %zu reported", jars.size(),
-                 outcome.jars.size());
-      for (const fs::path& jar : outcome.jars) FUZZ_CHECK(jar.parent_path() == work, "%s", jar.c_str());
-    } else {
-      FUZZ_CHECK(jars.empty(), "a failed Make left %zu jars: %s", jars.size(), outcome.message.c_str());
+    FUZZ_CHECK(outcome.ok(), "a failed Make left its work directory: %s", outcome.message.c_str());
+    FUZZ_CHECK(jars.size() == outcome.jars.size(), "%zu jars on disk, %zu reported", jars.size(), outcome.jars.size());
+    FUZZ_CHECK(jads == (request.jad ? jars.size() : 0), "%zu .jad files for %zu jars", jads, jars.size());
+    FUZZ_CHECK(outcome.jads.size() == jads, "%zu .jad files reported, %zu on disk", outcome.jads.size(), jads);
+    for (const fs::path& jar : outcome.jars) FUZZ_CHECK(jar.parent_path() == work, "%s", jar.c_str());
+    for (const fs::path& jad : outcome.jads) {
+      std::uint64_t jar_size = 0;
+      FUZZ_CHECK(Env::Default().FileSize(fs::path(jad).replace_extension(".jar"), &jar_size).ok(), "no jar");
+      std::string descriptor;
+      FUZZ_CHECK(Env::Default().ReadFile(jad, 1 << 20, &descriptor).ok(), "cannot read %s", jad.c_str());
+      FUZZ_CHECK(descriptor.ends_with("MIDlet-Jar-Size: " + std::to_string(jar_size) + "\r\n"),
+                 "%s does not give its jar's size", jad.c_str());
     }
     std::error_code ec;
     fs::remove_all(work, ec);

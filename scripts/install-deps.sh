@@ -15,6 +15,8 @@ packages=(
   ecj openjdk-17-jdk-headless junit4
   # tests
   libgtest-dev zip unzip xvfb xauth
+  # real Chinese text: tests/data/books/make.sh and bench/detect.sh make their samples from it
+  fortunes-zh opencc
   # a font that shows Chinese in the window
   fonts-wqy-microhei
   # sanitizers and fuzzing

@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -12,7 +15,9 @@
 #include <vector>
 
 #include "make/about.h"
+#include "text/book.h"
 #include "text/code_page.h"
+#include "text/encoding.h"
 
 namespace shuxia {
 namespace {
@@ -25,31 +30,43 @@ constexpr std::string_view kProgramName = "shuxia-cli";
 constexpr int kProgressMinVolumes = 4;
 
 constexpr std::string_view kHelp =
-    R"(把GBK编码的TXT电子书制作成J2ME手机的JAR电子书。
-Turns GBK-encoded .txt books into .jar e-books for J2ME phones.
+    R"(把TXT电子书制作成J2ME手机的JAR电子书。
+Turns .txt books into .jar e-books for J2ME phones.
 
 用法 Usage:
   shuxia-cli 书.txt... --author 作者 [选项]
   shuxia-cli BOOK.txt... --author AUTHOR [options]
+  shuxia-cli - --title 书名 --author 作者 [选项]     （从标准输入读取 / the book from standard input）
 
 选项 Options:
   --author A        作者（必填）
                     the author (required)
-  --title T         书名；默认为文件名去掉 .txt；只能用于一本书
-                    the title; defaults to the file name without .txt; one book only
+  --title T         书名；默认为文件名去掉 .txt；只能用于一本书；从标准输入读取时必填
+                    the title; defaults to the file name without .txt; one book only; required with -
   --maker M         制作者；默认为“匿名”
                     the maker; "匿名" when not given
   --size S          分卷：默认（不分卷）、200k、500k、800k、1500k
                     volumes: default (one volume), 200k, 500k, 800k, 1500k
+  --encoding E      TXT文件的编码：auto（默认，自动识别）、gbk、gb18030、utf-8、utf-16le、utf-16be、big5
+                    the book's encoding: auto (the default: told from the bytes), gbk, gb18030, utf-8,
+                    utf-16le, utf-16be, big5
+                    auto 依次看字节顺序标记、UTF-8、UTF-16，再在 GBK 与 Big5 之间选择；无法干净解码的书会被拒绝。
+                    gbk 与窗口相同：无效字节成为 �。
+                    auto looks at byte-order marks, UTF-8 and UTF-16, then chooses between GBK and Big5; a book
+                    that does not decode cleanly is refused. gbk does what the window does: bad bytes become �.
   --ascii-names     手机不支持中文文件名：程序名用书名的拼音首字母
                     the phone takes no Chinese file names: name the MIDlet by the title's initials
-  --output-dir D    在 D 中建立工作目录（默认为当前目录）
-                    make the work directories in D (default: the current directory)
+  --output-dir D    在 D 中建立工作目录（默认为当前目录；不存在时连同上级目录一起创建）
+                    make the work directories in D (default: the current directory; created with its parents)
+  --jad             在每个 JAR 旁边另写一个 .jad 描述文件，供无线下载安装
+                    write a .jad beside each jar, for installs over the air
   -h, --help        显示本帮助 / show this help
   --version         显示版本 / show the version
 
-每本书在以书名命名的新目录中生成，输出该目录和每个 JAR 文件的路径。
-Each book is made in a new directory named after its title; prints that directory and each jar.
+每本书在以书名命名的新目录中生成，标准输出为该目录和每个 JAR（及 .jad）文件的路径，每行一个；
+编码等信息和错误写到标准错误。
+Each book is made in a new directory named after its title; standard output lists that directory and each jar
+(and .jad), one path a line; the encoding and other information, and errors, go to standard error.
 
 退出码 Exit status:
   0  全部生成成功 / every book was made
@@ -67,7 +84,14 @@ struct Arguments {
   std::optional<std::string> output_dir;
   bool help = false;
   bool version = false;
+  Encoding encoding = Encoding::kAuto;
+  bool jad = false;
 };
+
+// The book named "-" is read from standard input.
+constexpr std::string_view kStandardInput = "-";
+
+std::string Said(const Bilingual& said) { return said.zh + " / " + said.en; }
 
 std::string AsciiLower(std::string_view s) {
   std::string lower(s);
@@ -103,10 +127,20 @@ std::u16string TitleFromFileName(const std::string& book) {
   return Utf8ToText(name);
 }
 
+// What CLI11 could not parse, in both languages.
+std::string ParseProblem(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && what.starts_with("--")) {
+    return Said({"选项缺少值", "the option needs a value"}) + ": " + what.substr(0, what.find(':'));
+  }
+  return Said({"命令行有误", "the command line is wrong"}) + " (" + what + ")";
+}
+
 // Parses the command line. Returns an error text for a usage error, empty otherwise.
 std::string ParseArguments(std::span<const std::string> args, Arguments* parsed) {
   CLI::App app{"", std::string(kProgramName)};
   app.set_help_flag();  // our own --help, in two languages
+  app.allow_extras();   // unknown options are ours to name
   app.add_flag("-h,--help", parsed->help);
   app.add_flag("--version", parsed->version);
   app.add_option("books", parsed->books);
@@ -117,28 +151,49 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
   CLI::Option* size = app.add_option("--size", size_name);
   app.add_flag("--ascii-names", parsed->ascii_names);
   app.add_option("--output-dir", parsed->output_dir);
+  std::string encoding_name;
+  CLI::Option* encoding = app.add_option("--encoding", encoding_name);
+  app.add_flag("--jad", parsed->jad);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& e) {
-    return e.what();
+    return ParseProblem(e);
+  }
+  if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
+    return Said({"未知的选项", "unknown option"}) + ": " + extras.front();
   }
   if (parsed->help || parsed->version) return {};
 
   if (size->count() > 0) {
     std::optional<SizeOption> option = ParseSizeOption(size_name);
-    if (!option)
-      return "--size: 未知的分卷大小 unknown size \"" + size_name + "\" (默认|default, 200k, 500k, 800k, 1500k)";
+    if (!option) {
+      return Said({"未知的分卷大小", "unknown volume size"}) + ": " + size_name +
+             " (默认|default, 200k, 500k, 800k, 1500k)";
+    }
     parsed->size = *option;
   }
-  if (parsed->books.empty()) return "缺少TXT文件 / no book given";
-  if (!parsed->author) return "缺少 --author / --author is required";
-  if (parsed->title && parsed->books.size() > 1) {
-    return "--title 只能用于一本书 / --title takes one book only";
+  if (encoding->count() > 0) {
+    std::optional<Encoding> named = EncodingFromName(encoding_name);
+    if (!named) {
+      return Said({"未知的编码", "unknown encoding"}) + ": " + encoding_name +
+             " (auto, gbk, gb18030, utf-8, utf-16le, utf-16be, big5)";
+    }
+    parsed->encoding = *named;
   }
-  if (parsed->output_dir && parsed->output_dir->empty()) return "--output-dir 为空 / --output-dir is empty";
+  if (parsed->books.empty()) return Said({"缺少TXT文件", "no book given"});
+  if (!parsed->author) return Said({"缺少 --author", "--author is required"});
+  if (parsed->title && parsed->books.size() > 1) {
+    return Said({"--title 只能用于一本书", "--title takes one book only"});
+  }
+  const bool from_standard_input =
+      std::find(parsed->books.begin(), parsed->books.end(), kStandardInput) != parsed->books.end();
+  if (from_standard_input && !parsed->title) {
+    return Said({"从标准输入读取时须用 --title 给出书名", "--title is required to read the book from standard input"});
+  }
+  if (parsed->output_dir && parsed->output_dir->empty()) return Said({"--output-dir 为空", "--output-dir is empty"});
   return {};
 }
 
@@ -170,6 +225,35 @@ fs::path Absolute(const fs::path& path) {
   return ec ? path : absolute.lexically_normal();
 }
 
+// Reads all of `fd` into *bytes, stopping at `limit` bytes: a book that large is the core's to refuse.
+Status ReadStandardInput(int fd, std::uint64_t limit, std::string* bytes) {
+  char buffer[65536];
+  while (bytes->size() < limit) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - bytes->size()));
+    ssize_t n;
+    do n = ::read(fd, buffer, want);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return Status::FromErrno(ErrorKind::kRead, {}, errno);
+    if (n == 0) break;
+    bytes->append(buffer, static_cast<std::size_t>(n));
+  }
+  return Status();
+}
+
+// "BOOK: 中文 / English: PATH (reason)", the path and the reason only when there are those.
+void ReportFailure(std::ostream& err, const std::string& book, const MakeOutcome& outcome) {
+  err << book << ": " << Said(outcome.headline);
+  if (!outcome.error.path().empty()) err << ": " << outcome.error.path().string();
+  if (!outcome.error.reason().empty()) err << " (" << outcome.error.reason() << ")";
+  err << '\n';
+}
+
+// What there is to know about a book that was made, one "BOOK: 中文 / English" line each.
+void ReportMade(std::ostream& err, const std::string& book, const MakeOutcome& outcome) {
+  const std::string encoding(EncodingName(outcome.encoding));
+  err << book << ": " << Said({"编码 " + encoding, "encoding " + encoding}) << '\n';
+}
+
 // One Make. Returns true when the book was made.
 bool MakeBook(const std::string& book, const Arguments& arguments, const fs::path& output_root,
               const CliContext& context, std::ostream& out, std::ostream& err) {
@@ -177,11 +261,24 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   request.bookname = arguments.title ? Utf8ToText(*arguments.title) : TitleFromFileName(book);
   request.author = Utf8ToText(*arguments.author);
   request.maker = Utf8ToText(arguments.maker);
-  request.filename = fs::path(book);
   request.size = arguments.size;
   request.chinese_file_names = !arguments.ascii_names;
   request.output_root = output_root;
   request.application_directory = context.application_directory;
+  request.encoding = arguments.encoding;
+  request.book_named_explicitly = true;
+  request.create_output_root = true;
+  request.jad = arguments.jad;
+  if (book == kStandardInput) {
+    std::string bytes;
+    if (Status read = ReadStandardInput(context.standard_input, kMaxBookBytes, &bytes); !read.ok()) {
+      err << book << ": " << Said({"无法读取标准输入", "cannot read standard input"}) << " (" << read.reason() << ")\n";
+      return false;
+    }
+    request.book_bytes = std::move(bytes);
+  } else {
+    request.filename = fs::path(book);
+  }
 
   MakeOptions options = context.make;
   std::optional<ProgressLine> progress;
@@ -195,11 +292,15 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   progress.reset();
 
   if (!outcome.ok()) {
-    err << book << ": " << outcome.message << '\n';
+    ReportFailure(err, book, outcome);
     return false;
   }
+  ReportMade(err, book, outcome);
   out << outcome.work_directory.string() << '\n';
-  for (const fs::path& jar : outcome.jars) out << jar.string() << '\n';
+  for (std::size_t i = 0; i < outcome.jars.size(); ++i) {
+    out << outcome.jars[i].string() << '\n';
+    if (i < outcome.jads.size()) out << outcome.jads[i].string() << '\n';
+  }
   return true;
 }
 
@@ -207,7 +308,7 @@ int Run(std::span<const std::string> args, const CliContext& context, std::ostre
   Arguments arguments;
   if (std::string problem = ParseArguments(args, &arguments); !problem.empty()) {
     err << kProgramName << ": " << problem << '\n'
-        << "用法 Usage: shuxia-cli BOOK.txt... --author AUTHOR [options]   (--help)\n";
+        << kProgramName << ": 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]   (--help)\n";
     return kExitUsage;
   }
   if (arguments.help) {
@@ -240,9 +341,9 @@ int RunCli(std::span<const std::string> args, const CliContext& context, std::os
     }
     return code;
   } catch (const std::exception& e) {
-    err << kProgramName << ": " << e.what() << '\n';
+    err << kProgramName << ": " << Said({"意外的错误", "unexpected failure"}) << " (" << e.what() << ")\n";
   } catch (...) {
-    err << kProgramName << ": unexpected failure\n";
+    err << kProgramName << ": " << Said({"意外的错误", "unexpected failure"}) << '\n';
   }
   return kExitFailed;
 }

@@ -1,6 +1,6 @@
 // shuxia-cli: the command line's executable. Everything it does is RunCli's; this file only finds the
-// template y.dat (beside the executable, else in the installed data folder), the current directory and whether
-// standard error is a terminal.
+// template y.dat (beside the executable, else in the installed data folder), the current directory, standard
+// input and whether standard error is a terminal.
 #include <unistd.h>
 
 #include <filesystem>
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     context.default_output_root = fs::current_path(ec);
     if (ec) context.default_output_root = ".";
     context.is_terminal = isatty(STDERR_FILENO) == 1;
+    context.standard_input = STDIN_FILENO;
     return shuxia::RunCli(args, context, std::cout, std::cerr);
   } catch (...) {
     return shuxia::kExitFailed;

@@ -7,8 +7,10 @@
 
 #include "make/locations.h"
 #include "make/names.h"
+#include "packaging/jad.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
+#include "packaging/volume_files.h"
 #include "text/book.h"
 #include "text/code_page.h"
 #include "text/initials.h"
@@ -18,20 +20,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-MakeOutcome Warn(OutcomeKind kind, std::string message) {
+// What the user is told, in the window's words and in English.
+const Bilingual kMade = {"生成成功", "made"};
+const Bilingual kNoTitle = {"请输入书名", "the title is empty"};
+const Bilingual kNoAuthor = {"请输入作者", "the author is empty"};
+const Bilingual kNoBook = {"请选择TXT文件", "choose a TXT book"};
+const Bilingual kNotAnsiText = {"请把TXT转换为ANSI格式", "convert the book to ANSI (GBK) text"};
+const Bilingual kEmpty = {"TXT文件是空的", "the book is empty"};
+const Bilingual kCannotDecode = {"无法解码TXT文件", "cannot decode the book"};
+const Bilingual kNoSuchFile = {"找不到文件", "no such file"};
+const Bilingual kNotRegular = {"不是普通文件", "not a regular file"};
+const Bilingual kUnreadable = {"无法读取TXT文件", "cannot read the book"};
+const Bilingual kTooLarge = {"TXT文件太大（须小于2 GiB）", "the book is too large (it must be under 2 GiB)"};
+const Bilingual kBadTemplate = {"无法使用模板文件y.dat", "cannot use the template y.dat"};
+const Bilingual kCannotCreate = {"无法创建目录", "cannot create the directory"};
+const Bilingual kCannotWrite = {"无法写入文件", "cannot write the file"};
+const Bilingual kTooLongText = {"书名、作者或制作者太长", "the title, author or maker is too long"};
+const Bilingual kOutOfMemory = {"内存不足", "out of memory"};
+const Bilingual kFailed = {"制作失败", "the Make failed"};
+
+MakeOutcome Warn(OutcomeKind kind, Bilingual said) {
   MakeOutcome outcome;
   outcome.kind = kind;
   outcome.style = MessageStyle::kWarning;
-  outcome.message = std::move(message);
+  outcome.message = said.zh;
+  outcome.headline = std::move(said);
   return outcome;
 }
 
 // "<what>：<path>（<reason>）"
-MakeOutcome Fail(OutcomeKind kind, std::string_view what, const Status& error) {
-  std::string message(what);
-  if (!error.path().empty()) message += "：" + error.path().string();
-  if (!error.reason().empty()) message += "（" + error.reason() + "）";
-  MakeOutcome outcome = Warn(kind, std::move(message));
+MakeOutcome Fail(OutcomeKind kind, const Bilingual& said, const Status& error) {
+  MakeOutcome outcome = Warn(kind, said);
+  if (!error.path().empty()) outcome.message += "：" + error.path().string();
+  if (!error.reason().empty()) outcome.message += "（" + error.reason() + "）";
   outcome.error = error;
   return outcome;
 }
@@ -39,15 +60,46 @@ MakeOutcome Fail(OutcomeKind kind, std::string_view what, const Status& error) {
 // The outcome for a failure while the volumes were being made.
 MakeOutcome FailVolumes(const Status& error) {
   switch (error.kind()) {
-    case ErrorKind::kTooLong: return Fail(OutcomeKind::kTooLong, "书名、作者或制作者太长", error);
-    case ErrorKind::kTemplate: return Fail(OutcomeKind::kTemplateUnusable, "无法使用模板文件y.dat", error);
-    default: return Fail(OutcomeKind::kOutputFailed, "无法写入文件", error);
+    case ErrorKind::kTooLong: return Fail(OutcomeKind::kTooLong, kTooLongText, error);
+    case ErrorKind::kTemplate: return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, error);
+    default: return Fail(OutcomeKind::kOutputFailed, kCannotWrite, error);
+  }
+}
+
+// The outcome for a book that was not loaded.
+MakeOutcome FailBook(const Status& status) {
+  switch (status.kind()) {
+    case ErrorKind::kNotAnsi: return Warn(OutcomeKind::kNotAnsi, kNotAnsiText);
+    case ErrorKind::kEmptyBook: return Warn(OutcomeKind::kEmptyBook, kEmpty);
+    case ErrorKind::kUndecodable: return Fail(OutcomeKind::kUndecodable, kCannotDecode, status);
+    case ErrorKind::kTooLarge: return Fail(OutcomeKind::kSourceTooLarge, kTooLarge, status);
+    default: return Fail(OutcomeKind::kSourceUnreadable, kUnreadable, status);
   }
 }
 
 bool IsHidden(const fs::path& path) {
   std::string name = path.filename().string();
   return !name.empty() && name[0] == '.';
+}
+
+// Why the book at `request.filename` is no book to make, by the window's rule or, for a book named explicitly,
+// the command line's; nullopt when it may be read.
+std::optional<MakeOutcome> SourceProblem(const MakeRequest& request, Env& env) {
+  if (request.book_bytes) return std::nullopt;
+  if (request.filename.empty()) return Warn(OutcomeKind::kMissingSource, kNoBook);
+  const EntryType type = env.TypeOf(request.filename);
+  if (!request.book_named_explicitly) {
+    if (type != EntryType::kRegular || IsHidden(request.filename)) return Warn(OutcomeKind::kMissingSource, kNoBook);
+    return std::nullopt;
+  }
+  if (type == EntryType::kNone) {
+    return Fail(OutcomeKind::kNoSuchBook, kNoSuchFile, Status::Error(ErrorKind::kRead, request.filename, ""));
+  }
+  if (type != EntryType::kRegular) {
+    return Fail(OutcomeKind::kNotRegularBook, kNotRegular,
+                Status::Error(ErrorKind::kNotRegularFile, request.filename, ""));
+  }
+  return std::nullopt;
 }
 
 // The work directory: the title under the output root, with the counter's digits appended to the candidate as
@@ -65,17 +117,79 @@ Result<fs::path> CreateWorkDirectory(const fs::path& output_root, const std::u16
   }
 }
 
+// Writes a .jad beside each jar: the jar's manifest attributes, its name and its size as written. `numbered`:
+// the jars are the volumes of a split book, 1 to n. On failure removes the descriptors it wrote.
+Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const VolumeBook& book, bool numbered,
+                                        Env& env) {
+  std::vector<fs::path> jads;
+  Status status;
+  for (std::size_t i = 0; i < jars.size() && status.ok(); ++i) {
+    std::uint64_t size = 0;
+    status = env.FileSize(jars[i], &size);
+    if (!status.ok()) break;
+    const std::u16string suffix = numbered ? VolumeSuffix(static_cast<int>(i) + 1) : std::u16string();
+    fs::path jad = jars[i];
+    jad.replace_extension(".jad");
+    status = env.WriteFileAtomically(
+        jad, JadBytes(VolumeManifestBytes(book.an + suffix), JarUrl(jars[i].filename().string()), size));
+    if (status.ok()) jads.push_back(jad);
+  }
+  if (!status.ok()) {
+    for (const fs::path& jad : jads) (void)env.RemoveFile(jad);
+    return status;
+  }
+  return jads;
+}
+
+// Reads the book into the work directory `book.pathlood` and makes the volumes (and their descriptors).
+MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, const VolumeBook& book,
+                                const JarTemplate& y_dat, Env& env) {
+  const Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename)
+                                         : LoadBook(request.filename, request.encoding, env);
+  if (!source.status.ok()) return FailBook(source.status);
+
+  MakeOutcome outcome;
+  outcome.encoding = source.encoding;
+  if (request.size == SizeOption::kDefault) {
+    Result<fs::path> jar = BuildVolume(source.text, source.size_in_bytes, book, VolumeSelector{}, y_dat, env);
+    if (!jar.ok()) return FailVolumes(jar.status());
+    outcome.jars.push_back(jar.value());
+    if (options.progress) options.progress(1, 1);
+  } else {
+    const auto en = options.part_sizes[static_cast<std::size_t>(request.size) - 1];
+    MakejarOptions volume_options;
+    volume_options.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    volume_options.progress = options.progress;
+    auto l = static_cast<std::int64_t>(source.text.size());
+    Result<std::vector<fs::path>> jars = makejar(source.text, l, en, book, y_dat, env, volume_options);
+    if (!jars.ok()) return FailVolumes(jars.status());
+    outcome.jars = jars.value();
+  }
+
+  if (request.jad) {
+    Result<std::vector<fs::path>> jads = WriteJads(outcome.jars, book, request.size != SizeOption::kDefault, env);
+    if (!jads.ok()) {
+      // All or nothing: jars without the descriptors that were asked for are no finished book.
+      for (const fs::path& jar : outcome.jars) (void)env.RemoveFile(jar);
+      return FailVolumes(jads.status());
+    }
+    outcome.jads = jads.value();
+  }
+  outcome.kind = OutcomeKind::kMade;
+  outcome.style = MessageStyle::kInformation;
+  outcome.message = kMade.zh;
+  outcome.headline = kMade;
+  return outcome;
+}
+
 MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) {
   Env& env = options.env ? *options.env : Env::Default();
 
-  if (request.bookname.empty()) return Warn(OutcomeKind::kMissingTitle, "请输入书名");
-  if (request.author.empty()) return Warn(OutcomeKind::kMissingAuthor, "请输入作者");
+  if (request.bookname.empty()) return Warn(OutcomeKind::kMissingTitle, kNoTitle);
+  if (request.author.empty()) return Warn(OutcomeKind::kMissingAuthor, kNoAuthor);
   const std::u16string maker = request.maker.empty() ? u"匿名" : request.maker;
-  if (request.filename.empty() || env.TypeOf(request.filename) != EntryType::kRegular ||
-      IsHidden(request.filename)) {
-    return Warn(OutcomeKind::kMissingSource, "请选择TXT文件");
-  }
-  if (std::string problem = TitleProblem(request.bookname); !problem.empty()) {
+  if (std::optional<MakeOutcome> problem = SourceProblem(request, env)) return *problem;
+  if (Bilingual problem = TitleProblem(request.bookname); !problem.empty()) {
     return Warn(OutcomeKind::kBadTitle, std::move(problem));
   }
 
@@ -90,54 +204,22 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
 
   // A broken installation is reported before anything is created.
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);
-  if (!y_dat.ok()) return Fail(OutcomeKind::kTemplateUnusable, "无法使用模板文件y.dat", y_dat.status());
+  if (!y_dat.ok()) return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, y_dat.status());
 
   if (request.create_output_root) {
     if (Status status = CreateDirectories(request.output_root, env); !status.ok()) {
-      return Fail(OutcomeKind::kOutputFailed, "无法创建目录", status);
+      return Fail(OutcomeKind::kOutputFailed, kCannotCreate, status);
     }
   }
   Result<fs::path> work_directory = CreateWorkDirectory(request.output_root, request.bookname, env);
-  if (!work_directory.ok()) return Fail(OutcomeKind::kOutputFailed, "无法创建目录", work_directory.status());
+  if (!work_directory.ok()) return Fail(OutcomeKind::kOutputFailed, kCannotCreate, work_directory.status());
   book.pathlood = work_directory.value();
 
-  // The work directory exists before the book is read: a refused book leaves it behind, empty.
-  MakeOutcome outcome;
-  Book source = InputFileText(request.filename, env);
-  switch (source.status.kind()) {
-    case ErrorKind::kNone: break;
-    case ErrorKind::kByteOrderMark: outcome = Warn(OutcomeKind::kNotAnsi, "请把TXT转换为ANSI格式"); break;
-    case ErrorKind::kTooLarge:
-      outcome = Fail(OutcomeKind::kSourceTooLarge, "TXT文件太大（须小于2 GiB）", source.status);
-      break;
-    default: outcome = Fail(OutcomeKind::kSourceUnreadable, "无法读取TXT文件", source.status); break;
-  }
-  if (!source.status.ok()) {
-    outcome.work_directory = book.pathlood;
-    return outcome;
-  }
-
-  if (request.size == SizeOption::kDefault) {
-    Result<fs::path> jar =
-        BuildVolume(source.text, source.size_in_bytes, book, VolumeSelector{}, y_dat.value(), env);
-    if (!jar.ok()) outcome = FailVolumes(jar.status());
-    else outcome.jars.push_back(jar.value());
-    if (jar.ok() && options.progress) options.progress(1, 1);
-  } else {
-    const auto en = options.part_sizes[static_cast<std::size_t>(request.size) - 1];
-    MakejarOptions volume_options;
-    volume_options.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    volume_options.progress = options.progress;
-    auto l = static_cast<std::int64_t>(source.text.size());
-    Result<std::vector<fs::path>> jars = makejar(source.text, l, en, book, y_dat.value(), env, volume_options);
-    if (!jars.ok()) outcome = FailVolumes(jars.status());
-    else outcome.jars = jars.value();
-  }
-  if (outcome.ok()) {
-    outcome.style = MessageStyle::kInformation;
-    outcome.message = "生成成功";
-  }
+  // The work directory exists before the book is read. A Make that fails leaves no jar in it; it takes the
+  // directory away again while it is empty, so that a refused book leaves nothing behind.
+  MakeOutcome outcome = MakeInWorkDirectory(request, options, book, y_dat.value(), env);
   outcome.work_directory = book.pathlood;
+  if (!outcome.ok() && env.RemoveEmptyDirectory(book.pathlood).ok()) outcome.work_directory.clear();
   return outcome;
 }
 
@@ -152,10 +234,10 @@ MakeOutcome Make(const MakeRequest& request, const MakeOptions& options) {
   try {
     return MakeVolumes(request, options);
   } catch (const std::bad_alloc&) {
-    return Fail(OutcomeKind::kOutputFailed, "内存不足",
+    return Fail(OutcomeKind::kOutputFailed, kOutOfMemory,
                 Status::Error(ErrorKind::kRead, request.filename, "out of memory"));
   } catch (const std::exception& e) {
-    return Fail(OutcomeKind::kOutputFailed, "制作失败", Status::Error(ErrorKind::kWrite, {}, e.what()));
+    return Fail(OutcomeKind::kOutputFailed, kFailed, Status::Error(ErrorKind::kWrite, {}, e.what()));
   }
 }
 

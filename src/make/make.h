@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "make/bilingual.h"
+#include "text/encoding.h"
 #include "text/env.h"
 
 namespace shuxia {
@@ -27,6 +30,16 @@ struct MakeRequest {
   std::filesystem::path output_root;            // where the work directory is made
   bool create_output_root = false;              // make output_root (and its missing parents) when absent
   std::filesystem::path application_directory;  // holds the template archive y.dat
+
+  // --- The book's encoding and where it comes from; what the command line asks for besides the window ---
+  Encoding encoding = Encoding::kGbk;  // the window's rule; kAuto tells the encoding from the bytes
+  // The book's bytes, read by the front end (from standard input): used in place of the file `filename`, which
+  // then only names the book in messages and may be empty.
+  std::optional<std::string> book_bytes;
+  // The book was named on a command line: a hidden file is a book like any other, and a missing book or one that
+  // is no regular file gets a message of its own instead of "请选择TXT文件".
+  bool book_named_explicitly = false;
+  bool jad = false;                 // write a .jad beside each jar
 };
 
 // Which message the user sees. The first five are the window's own; the rest are failures we report.
@@ -42,6 +55,11 @@ enum class OutcomeKind {
   kTemplateUnusable,
   kOutputFailed,    // the work directory or a jar could not be made
   kTooLong,         // a title, author or maker too long for the volume descriptor
+  // --- The book's encoding and the command line's own refusals ---
+  kEmptyBook,       // "TXT文件是空的": nothing but blanks and line breaks
+  kUndecodable,     // no encoding decodes the book cleanly; the reason says what was tried
+  kNoSuchBook,      // (named explicitly) nothing at the book's path
+  kNotRegularBook,  // (named explicitly) a directory, device or the like
 };
 
 // Message box icons, by their classic style values.
@@ -51,9 +69,16 @@ struct MakeOutcome {
   OutcomeKind kind = OutcomeKind::kMade;
   MessageStyle style = MessageStyle::kInformation;
   std::string message;  // UTF-8, exactly what the user is shown (with path and reason for failures)
-  std::filesystem::path work_directory;   // empty when none was created
+  std::filesystem::path work_directory;   // empty when none is left (none was created, or it was removed)
   std::vector<std::filesystem::path> jars;  // the volumes made, in order; empty unless kind == kMade
-  Status error;  // the underlying failure, for kSourceUnreadable and later kinds
+  // The underlying failure, for kSourceUnreadable and later kinds: `message` is headline.zh, then its path and
+  // reason when they are not empty.
+  Status error;
+
+  // --- Both languages, the book's encoding and the descriptors ---
+  Bilingual headline;  // what happened, without path and reason; headline.zh is the window's own text
+  Encoding encoding = Encoding::kGbk;       // what the book was decoded from, once it was
+  std::vector<std::filesystem::path> jads;  // with MakeRequest::jad: one beside each jar, in the same order
 
   bool ok() const { return kind == OutcomeKind::kMade; }
 };

@@ -9,13 +9,13 @@ bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
-std::string TitleProblem(std::u16string_view title) {
-  if (title == u"." || title == u"..") return "书名不能是“.”或“..”";
+Bilingual TitleProblem(std::u16string_view title) {
+  if (title == u"." || title == u"..") return {"书名不能是“.”或“..”", "the title cannot be \".\" or \"..\""};
   for (char16_t c : title) {
-    if (IsControl(c)) return "书名不能包含控制字符";
+    if (IsControl(c)) return {"书名不能包含控制字符", "the title cannot hold control characters"};
   }
   if (title.find_first_of(kForbidden) != std::u16string_view::npos) {
-    return "书名不能包含下列字符：\\ / : * ? \" < > |";
+    return {"书名不能包含下列字符：\\ / : * ? \" < > |", "the title cannot hold any of \\ / : * ? \" < > |"};
   }
   return {};
 }

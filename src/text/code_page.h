@@ -1,5 +1,6 @@
 // The code-page layer: the Windows ANSI code page 936 (GBK) in which books are stored, and UTF-8 for the
-// command line. Everything else in the core speaks UTF-16 (std::u16string) and bytes.
+// command line. Everything else in the core speaks UTF-16 (std::u16string) and bytes. The other encodings a book
+// may come in are in encoding.h.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,9 @@
 
 namespace shuxia {
 
-// Decodes code page 936 bytes exactly as Windows does. A byte sequence that forms no character (a lone lead byte
-// at the end, a lead byte with an invalid trail) becomes U+FFFD; decoding never fails.
+// Decodes code page 936 bytes exactly as Windows does, except that a four-byte GB18030 sequence (never valid in
+// 936) becomes its character instead of two U+FFFD and two digits. Any other byte sequence that forms no
+// character (a lone lead byte at the end, a lead byte with an invalid trail) becomes U+FFFD; decoding never fails.
 std::u16string AnsiBytesToText(std::string_view gbk_bytes);
 
 // The code of each UTF-16 unit in code page 936, Windows' best-fit mapping included: a single byte gives its

@@ -36,6 +36,17 @@ class Env {
 
   virtual Status RemoveFile(const std::filesystem::path& path) = 0;
 
+  // Removes the directory at `path` if it is empty; fails (and leaves it) otherwise. The two below have the real
+  // file system as their default, so that an Env made for one fault needs to say nothing about them.
+  virtual Status RemoveEmptyDirectory(const std::filesystem::path& path) {
+    return Default().RemoveEmptyDirectory(path);
+  }
+
+  // The size in bytes of the regular file at `path`. On failure *size is 0.
+  virtual Status FileSize(const std::filesystem::path& path, std::uint64_t* size) {
+    return Default().FileSize(path, size);
+  }
+
   // The real file system. Stateless; safe to share between threads.
   static Env& Default();
 };

@@ -85,6 +85,20 @@ class PosixEnv final : public Env {
     return Status();
   }
 
+  Status RemoveEmptyDirectory(const fs::path& path) override {
+    if (::rmdir(path.c_str()) != 0) return Status::FromErrno(ErrorKind::kWrite, path, errno);
+    return Status();
+  }
+
+  Status FileSize(const fs::path& path, std::uint64_t* size) override {
+    *size = 0;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return Status::FromErrno(ErrorKind::kRead, path, errno);
+    if (!S_ISREG(st.st_mode)) return Status::Error(ErrorKind::kNotRegularFile, path, "not a regular file");
+    *size = static_cast<std::uint64_t>(st.st_size);
+    return Status();
+  }
+
  private:
   static Status ReadOpenFile(int fd, const fs::path& path, std::uint64_t limit, std::string* contents) {
     struct stat st;

@@ -12,7 +12,9 @@ std::string Status::ToString() const {
   const char* what = "";
   switch (kind_) {
     case ErrorKind::kNone: return "OK";
-    case ErrorKind::kByteOrderMark: what = "not an ANSI (GBK) text, it starts with a byte-order mark"; break;
+    case ErrorKind::kNotAnsi: what = "not ANSI (GBK) text"; break;
+    case ErrorKind::kEmptyBook: what = "empty book"; break;
+    case ErrorKind::kUndecodable: what = "cannot decode"; break;
     case ErrorKind::kRead: what = "cannot read"; break;
     case ErrorKind::kNotRegularFile: what = "not a regular file"; break;
     case ErrorKind::kTooLarge: what = "too large"; break;

@@ -11,7 +11,9 @@ namespace shuxia {
 // What was being done when an operation failed.
 enum class ErrorKind {
   kNone,             // no failure
-  kByteOrderMark,    // the book starts with a UTF-8 or UTF-16LE byte-order mark
+  kNotAnsi,          // the book is not code page 936 text: Unicode (marked or not), or bytes with NULs
+  kEmptyBook,        // the book holds nothing but blanks and line breaks
+  kUndecodable,      // no encoding tried decodes the book cleanly; the reason says what was tried
   kRead,             // a file could not be opened or read
   kNotRegularFile,   // a directory, FIFO, device or socket where a file was expected
   kTooLarge,         // a book of 2 GiB or more

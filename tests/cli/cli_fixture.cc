@@ -25,6 +25,8 @@ std::string Gbk(std::u16string_view text) {
   return gbk;
 }
 
+std::string MadeGbk(const std::string& book) { return book + ": 编码 GBK / encoding GBK\n"; }
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -58,6 +60,7 @@ CliRun CliTest::Run(const std::vector<std::string>& args, bool is_terminal, Env*
   context.make.part_sizes = part_sizes_;
   context.make.threads = 2;
   context.make.env = env;
+  context.standard_input = standard_input_;
   std::ostringstream out;
   std::ostringstream err;
   CliRun run;

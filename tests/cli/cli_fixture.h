@@ -57,6 +57,10 @@ class CliTest : public ::testing::Test {
   std::filesystem::path out_;  // the default output root
   std::string template_bytes_ = MakeTemplate();
   std::array<std::int32_t, 4> part_sizes_ = kTestPartSizes;
+  int standard_input_ = -1;  // what the book "-" is read from
 };
+
+// What the command line says on standard error about a book it made from code page 936 text.
+std::string MadeGbk(const std::string& book);
 
 }  // namespace shuxia::testing

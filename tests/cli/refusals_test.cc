@@ -32,43 +32,42 @@ struct RefusalCase {
   std::vector<std::string> options;  // after the book; --author 王应麟 unless they give one
   TemplateKind y_dat = TemplateKind::kGood;
   int failing_write = 0;  // this jar write fails (1-based); 0: none
-  // After "BOOK: ". Ends with "（" when the reason that follows is the system's.
+  // After "BOOK: ". Ends with "(" when the reason that follows is the system's.
   const char* message;
   std::vector<std::string> left;  // everything under the output root afterwards
 };
 
-// Each refusal and failure, as the window would show it, plus the ones that only the core can see.
+// Each refusal and failure, in the window's words and in English, plus the ones that only the core can see.
 TEST_F(CliTest, RefusalsAndFailures) {
   // clang-format off
   const RefusalCase cases[] = {
       {"empty author", "三字经.txt", BookKind::kGbk, "", {"--author", ""}, TemplateKind::kGood, 0,
-       "请输入作者", {}},
+       "请输入作者 / the author is empty", {}},
       {"empty title", "三字经.txt", BookKind::kGbk, "", {"--title", ""}, TemplateKind::kGood, 0,
-       "请输入书名", {}},
+       "请输入书名 / the title is empty", {}},
       {"no such book", "nope.txt", BookKind::kMissing, "", {}, TemplateKind::kGood, 0,
-       "请选择TXT文件", {}},
+       "找不到文件 / no such file: {tmp}/nope.txt", {}},
       {"book is a directory", "dir.txt", BookKind::kDirectory, "", {}, TemplateKind::kGood, 0,
-       "请选择TXT文件", {}},
-      {"hidden book", ".hidden.txt", BookKind::kGbk, "", {}, TemplateKind::kGood, 0,
-       "请选择TXT文件", {}},
-      // Refused for its mark after the work directory was made: the directory stays, empty.
-      {"UTF-8 mark", "bom.txt", BookKind::kGbk, "\xEF\xBB\xBFxyz", {}, TemplateKind::kGood, 0,
-       "请把TXT转换为ANSI格式", {"bom/"}},
-      {"UTF-16 mark, volumes", "bom.txt", BookKind::kGbk, std::string("\xFF\xFEx\0", 4), {"--size", "200k"},
-       TemplateKind::kGood, 0,
-       "请把TXT转换为ANSI格式", {"bom/"}},
+       "不是普通文件 / not a regular file: {tmp}/dir.txt", {}},
+      // Refused for what it is after the work directory was made: the directory goes again.
+      {"UTF-8 mark, the window's rule", "bom.txt", BookKind::kGbk, "\xEF\xBB\xBFxyz", {"--encoding", "gbk"},
+       TemplateKind::kGood, 0, "请把TXT转换为ANSI格式 / convert the book to ANSI (GBK) text", {}},
+      {"UTF-16 mark, volumes, the window's rule", "bom.txt", BookKind::kGbk, std::string("\xFF\xFEx\0", 4),
+       {"--size", "200k", "--encoding", "GBK"}, TemplateKind::kGood, 0,
+       "请把TXT转换为ANSI格式 / convert the book to ANSI (GBK) text", {}},
+      {"empty book", "empty.txt", BookKind::kGbk, "\r\n", {}, TemplateKind::kGood, 0,
+       "TXT文件是空的 / the book is empty", {}},
       {"no template", "三字经.txt", BookKind::kGbk, "", {}, TemplateKind::kMissing, 0,
-       "无法使用模板文件y.dat：{app}/y.dat（", {}},
+       "无法使用模板文件y.dat / cannot use the template y.dat: {app}/y.dat (", {}},
       {"corrupt template", "三字经.txt", BookKind::kGbk, "", {}, TemplateKind::kCorrupt, 0,
-       "无法使用模板文件y.dat：{app}/y.dat（", {}},
-      {"no output root", "三字经.txt", BookKind::kGbk, "", {"--output-dir", "{tmp}/none"}, TemplateKind::kGood, 0,
-       "无法创建目录：{tmp}/none/三字经（", {}},
+       "无法使用模板文件y.dat / cannot use the template y.dat: {app}/y.dat (", {}},
       {"output root is a file", "三字经.txt", BookKind::kGbk, "", {"--output-dir", "{app}/y.dat"},
-       TemplateKind::kGood, 0,
-       "无法创建目录：{app}/y.dat/三字经（", {}},
-      // A jar that cannot be written: no jar is left, only the empty work directory.
+       TemplateKind::kGood, 0, "无法创建目录 / cannot create the directory: {app}/y.dat (", {}},
+      {"output root under a file", "三字经.txt", BookKind::kGbk, "", {"--output-dir", "{app}/y.dat/a/b"},
+       TemplateKind::kGood, 0, "无法创建目录 / cannot create the directory: {app}/y.dat/a (", {}},
+      // A jar that cannot be written: no jar is left, and no work directory.
       {"second jar unwritable", "三字经.txt", BookKind::kGbk, "", {"--size", "200k"}, TemplateKind::kGood, 2,
-       "无法写入文件：{out}/三字经/szj_part_", {"三字经/"}},
+       "无法写入文件 / cannot write the file: {out}/三字经/szj_part_", {}},
   };
   // clang-format on
   int row = 0;
@@ -96,14 +95,13 @@ TEST_F(CliTest, RefusalsAndFailures) {
     EXPECT_EQ(run.exit_code, kExitFailed);
     EXPECT_EQ(run.out, "");
     const std::string message = book + ": " + Expand(c.message, dir, app_, out_);
-    if (message.ends_with("（") || c.failing_write != 0) {
+    if (message.ends_with("(") || c.failing_write != 0) {
       EXPECT_TRUE(run.err.starts_with(message)) << run.err;
-      EXPECT_TRUE(run.err.ends_with("）\n")) << run.err;
+      EXPECT_TRUE(run.err.ends_with(")\n")) << run.err;
     } else {
       EXPECT_EQ(run.err, message + "\n");
     }
     EXPECT_EQ(Tree(out_), c.left);
-    EXPECT_FALSE(fs::exists(dir / "none"));
   }
 }
 
@@ -119,6 +117,10 @@ TEST_F(CliTest, UsageErrors) {
       {book, "--author", "x", "--size"},
       {book, "--author", "x", "--output-dir", ""},
       {book, "--author", "x", "--bogus"},
+      {book, "--author", "x", "--encoding", "latin1"},
+      {book, "--author", "x", "--encoding"},
+      {"-", "--author", "x"},  // standard input needs a title
+      {"-", "-", "--author", "x", "--title", "t"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -132,12 +134,48 @@ TEST_F(CliTest, UsageErrors) {
   }
 }
 
+// Every line the command line prints about a usage error is "shuxia-cli: 中文 / English".
+TEST_F(CliTest, UsageErrorsInBothLanguages) {
+  const std::string book = WriteBook("三字经.txt", Gbk(kBookText));
+  const std::string usage = "shuxia-cli: 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]   (--help)\n";
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "缺少TXT文件 / no book given"},
+      {{book}, "缺少 --author / --author is required"},
+      {{book, "--author", "x", "--bogus"}, "未知的选项 / unknown option: --bogus"},
+      {{book, "--author", "x", "--size"}, "选项缺少值 / the option needs a value: --size"},
+      {{book, "--author", "x", "--size", "300k"},
+       "未知的分卷大小 / unknown volume size: 300k (默认|default, 200k, 500k, 800k, 1500k)"},
+      {{book, "--author", "x", "--encoding", "latin1"},
+       "未知的编码 / unknown encoding: latin1 (auto, gbk, gb18030, utf-8, utf-16le, utf-16be, big5)"},
+      {{"-", "--author", "x"},
+       "从标准输入读取时须用 --title 给出书名 / --title is required to read the book from "
+       "standard input"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    CliRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, kExitUsage);
+    EXPECT_EQ(run.err, std::string("shuxia-cli: ") + c.message + "\n" + usage);
+  }
+}
+
+TEST_F(CliTest, Version) {
+  CliRun run = Run({"--version"});
+  EXPECT_EQ(run.exit_code, kExitMade);
+  EXPECT_EQ(run.out, "书匣 Shuxia 0.1.0\n");
+  EXPECT_EQ(run.err, "");
+}
+
 TEST_F(CliTest, HelpInChineseAndEnglish) {
   for (const char* flag : {"--help", "-h"}) {
     CliRun run = Run({flag});
     EXPECT_EQ(run.exit_code, kExitMade);
     EXPECT_EQ(run.err, "");
-    for (const char* text : {"用法", "Usage", "--author", "--size", "--ascii-names", "--output-dir", "1500k"}) {
+    for (const char* text : {"用法", "Usage", "--author", "--size", "--ascii-names", "--output-dir", "1500k",
+                             "--encoding", "big5", "--jad", "--version", "标准输入", "standard input"}) {
       EXPECT_NE(run.out.find(text), std::string::npos) << flag << " lacks " << text;
     }
   }
@@ -147,9 +185,10 @@ TEST_F(CliTest, HelpInChineseAndEnglish) {
 // refused before anything is made, whether it comes from --title or from the book's file name. The output root
 // lies inside the temporary directory, so a title that climbed out of it would show there.
 TEST_F(CliTest, HostileTitlesMakeNothing) {
-  constexpr const char* kCharacters = "书名不能包含下列字符：\\ / : * ? \" < > |";
-  constexpr const char* kDots = "书名不能是“.”或“..”";
-  constexpr const char* kControl = "书名不能包含控制字符";
+  constexpr const char* kCharacters =
+      "书名不能包含下列字符：\\ / : * ? \" < > | / the title cannot hold any of \\ / : * ? \" < > |";
+  constexpr const char* kDots = "书名不能是“.”或“..” / the title cannot be \".\" or \"..\"";
+  constexpr const char* kControl = "书名不能包含控制字符 / the title cannot hold control characters";
   const struct {
     const char* title;  // nullptr: the book's file name decides
     const char* book;
@@ -207,7 +246,7 @@ TEST_F(CliTest, LostOutputIsAFailure) {
   context.make.part_sizes = part_sizes_;
   const std::vector<std::string> args = {WriteBook("x.txt", Gbk(u"ab")), "--author", "a"};
   EXPECT_EQ(RunCli(args, context, out, err), kExitFailed);
-  EXPECT_EQ(err.str(), "shuxia-cli: 无法写入标准输出 / cannot write standard output\n");
+  EXPECT_EQ(err.str(), MadeGbk(args[0]) + "shuxia-cli: 无法写入标准输出 / cannot write standard output\n");
 }
 
 }  // namespace

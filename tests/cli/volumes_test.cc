@@ -85,7 +85,7 @@ TEST_P(SizeOptionTest, MakesEveryVolumeWhole) {
 
   CliRun run = Run({book, "--author", "王应麟", "--size", c.size});
   ASSERT_EQ(run.exit_code, kExitMade) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, MadeGbk(book));
 
   const fs::path work = out_ / "三字经";
   std::vector<std::string> printed = {work.string()};
@@ -236,7 +236,7 @@ TEST_F(CliTest, SeveralBooksEachMadeOnTheirOwn) {
   const std::string missing = (tmp_ / "nope.txt").string();
   CliRun run = Run({book, missing, book, "--author", "y"});
   EXPECT_EQ(run.exit_code, kExitFailed);
-  EXPECT_EQ(run.err, missing + ": 请选择TXT文件\n");
+  EXPECT_EQ(run.err, MadeGbk(book) + missing + ": 找不到文件 / no such file: " + missing + "\n" + MadeGbk(book));
   EXPECT_EQ(Lines(run.out), (std::vector<std::string>{(out_ / "x").string(), (out_ / "x" / "x.jar").string(),
                                                       (out_ / "x1").string(), (out_ / "x1" / "x.jar").string()}));
   EXPECT_EQ(Tree(out_), (std::vector<std::string>{"x/", "x/x.jar", "x1/", "x1/x.jar"}));
@@ -274,17 +274,18 @@ TEST_F(CliTest, ProgressOnlyOnTerminalForManyVolumes) {
       {true, "500k", ""},  // three volumes
       {true, "默认", ""},
   };
+  // After the progress line, what there is to know about the book.
   const std::string book = WriteBook("三字经.txt", Gbk(kBookText));
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.size) + (c.is_terminal ? " on a terminal" : ""));
     CliRun run = Run({book, "--author", "y", "--size", c.size}, c.is_terminal);
     ASSERT_EQ(run.exit_code, kExitMade) << run.err;
     if (*c.err == '\0') {
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.err, MadeGbk(book));
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-      EXPECT_TRUE(run.err.ends_with("10/10\r\033[K")) << "cleared at the end";
-      EXPECT_EQ(run.err.find('\n'), std::string::npos) << "one line, redrawn";
+      EXPECT_TRUE(run.err.ends_with("10/10\r\033[K" + MadeGbk(book))) << "cleared at the end";
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line, redrawn";
     }
   }
 }

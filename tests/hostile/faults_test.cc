@@ -2,6 +2,7 @@
 // with the Env seam where the fault cannot be made for real by root) and checks what the user sees: the exit
 // code, the message on standard error, nothing on standard output unless the book was made; and what is on
 // disk afterwards: the output root's tree, the book unchanged, the application directory unchanged.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include "cli/cli.h"
 #include "packaging/percent_hex.h"
 #include "support/fault_env.h"
+#include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
 #include "text/code_page.h"
@@ -110,6 +112,15 @@ struct Scene {
   }
   void Title(const std::string& title) { args.insert(args.end(), {"--title", title}); }
   void Default() { args[4] = "default"; }
+  // The book "-", read from `path` as standard input (nothing: standard input is closed).
+  void FromStandardInput(const fs::path& path = {}) {
+    args[0] = "-";
+    Title("book");
+    if (!path.empty()) context.standard_input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  ~Scene() {
+    if (context.standard_input >= 0) ::close(context.standard_input);
+  }
 };
 
 // Sizes of the four jars of the book, made once with no fault: the disk-full row fills up inside the third.
@@ -135,40 +146,56 @@ struct Row {
   std::function<void(Scene&)> check = nullptr;  // anything more to look at
 };
 
+const std::string kCharacters =
+    "书名不能包含下列字符：\\ / : * ? \" < > | / the title cannot hold any of \\ / : * ? \" < > |";
+
 TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
   const std::vector<std::uintmax_t> sizes = JarSizes();
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += "书";
   const Row rows[] = {
       // The book.
-      {"book missing", [](Scene& s) { fs::remove(s.book); }, 1, "{root}/book.txt: 请选择TXT文件\n", {}},
+      {"book missing",
+       [](Scene& s) { fs::remove(s.book); },
+       1,
+       "{root}/book.txt: 找不到文件 / no such file: {root}/book.txt\n",
+       {}},
       {"book is a directory",
        [](Scene& s) { fs::remove(s.book), fs::create_directory(s.book); },
        1,
-       "{root}/book.txt: 请选择TXT文件\n",
+       "{root}/book.txt: 不是普通文件 / not a regular file: {root}/book.txt\n",
        {}},
       {"book is a FIFO",
        [](Scene& s) { fs::remove(s.book), ::mkfifo(s.book.c_str(), 0644); },
        1,
-       "{root}/book.txt: 请选择TXT文件\n",
+       "{root}/book.txt: 不是普通文件 / not a regular file: {root}/book.txt\n",
        {}},
-      {"book is /dev/zero", [](Scene& s) { s.args[0] = "/dev/zero"; }, 1, "/dev/zero: 请选择TXT文件\n", {}},
-      {"book is /dev/full", [](Scene& s) { s.args[0] = "/dev/full"; }, 1, "/dev/full: 请选择TXT文件\n", {}},
+      {"book is /dev/zero",
+       [](Scene& s) { s.args[0] = "/dev/zero"; },
+       1,
+       "/dev/zero: 不是普通文件 / not a regular file: /dev/zero\n",
+       {}},
+      {"book is /dev/full",
+       [](Scene& s) { s.args[0] = "/dev/full"; },
+       1,
+       "/dev/full: 不是普通文件 / not a regular file: /dev/full\n",
+       {}},
       {"book of 2 GiB, sparse",
        [](Scene& s) { fs::resize_file(s.book, std::uintmax_t{1} << 31); },
        1,
-       "{root}/book.txt: TXT文件太大（须小于2 GiB）：{root}/book.txt（file of 2 GiB or more）\n",
-       {"book/"}},
+       "{root}/book.txt: TXT文件太大（须小于2 GiB） / the book is too large (it must be under 2 GiB): "
+       "{root}/book.txt (file of 2 GiB or more)\n",
+       {}},
       {"book unreadable",
        [](Scene& s) { s.env.unreadable = s.book; },
        1,
-       "{root}/book.txt: 无法读取TXT文件：{root}/book.txt（Permission denied）\n",
-       {"book/"}},
+       "{root}/book.txt: 无法读取TXT文件 / cannot read the book: {root}/book.txt (Permission denied)\n",
+       {}},
       {"book deleted as the Make starts",
        [](Scene& s) { s.env.before_create_directory = [&s] { fs::remove(s.book); }; },
        1,
-       "{root}/book.txt: 无法读取TXT文件：{root}/book.txt（No such file or directory）\n",
-       {"book/"}},
+       "{root}/book.txt: 无法读取TXT文件 / cannot read the book: {root}/book.txt (No such file or directory)\n",
+       {}},
       {"book rewritten after it was read",
        [](Scene& s) {
          s.env.before_write = [&s](int n) {
@@ -191,54 +218,125 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
        },
        0, "", kFourJars, [](Scene& s) { WriteBytes(s.book, kBook); }},
 
-      // The output.
-      {"output root missing",
-       [](Scene& s) { fs::remove(s.out); },
+      // What the book is, and standard input.
+      {"book is UTF-16 without a mark",
+       [](Scene& s) { WriteBytes(s.book, testing::Iconv(TextToUtf8(kBookText) + "\n", "UTF-8", "UTF-16LE")); },
+       0,
+       "{root}/book.txt: 编码 UTF-16LE / encoding UTF-16LE\n",
+       {"book/", "book/book_part_1.jar", "book/book_part_2.jar", "book/book_part_3.jar", "book/book_part_4.jar",
+        "book/book_part_5.jar"},
+       [](Scene& s) {
+         std::u16string joined;
+         for (int i = 1; i <= 5; ++i)
+           joined += VolumeText(s.out / "book" / ("book_part_" + std::to_string(i) + ".jar"));
+         EXPECT_EQ(joined, kBookText + u"\n");
+         WriteBytes(s.book, kBook);
+       }},
+      // Without a line break or an ASCII character there is no NUL to tell UTF-16 by; read as GBK it holds
+      // control characters (三 is 09 4E, 演 14 6F): refused rather than made into nonsense.
+      {"book is UTF-16 of Chinese characters alone",
+       [](Scene& s) { WriteBytes(s.book, testing::Iconv(TextToUtf8(kBookText), "UTF-8", "UTF-16LE")); },
        1,
-       "{root}/book.txt: 无法创建目录：{root}/out/book（No such file or directory）\n",
+       "{root}/book.txt: 无法解码TXT文件 / cannot decode the book: {root}/book.txt "
+       "(tried UTF-8 (bad byte at offset 2), GBK (bad byte at offset 4))\n",
+       {},
+       [](Scene& s) { WriteBytes(s.book, kBook); }},
+      {"book is binary",
+       [](Scene& s) { WriteBytes(s.book, Hex("1F 8B 08 00 00 00 00 00 00 03")); },
+       1,
+       "{root}/book.txt: 无法解码TXT文件 / cannot decode the book: {root}/book.txt "
+       "(tried GBK (bad byte at offset 0))\n",
+       {},
+       [](Scene& s) { WriteBytes(s.book, kBook); }},
+      {"book is UTF-8, by the window's rule",
+       [](Scene& s) {
+         WriteBytes(s.book, TextToUtf8(kBookText));
+         s.args.insert(s.args.end(), {"--encoding", "gbk"});
+       },
+       1,
+       "{root}/book.txt: 请把TXT转换为ANSI格式 / convert the book to ANSI (GBK) text\n",
+       {},
+       [](Scene& s) { WriteBytes(s.book, kBook); }},
+      {"book of blanks",
+       [](Scene& s) { WriteBytes(s.book, "\r\n \xA1\xA1\r\n"); },
+       1,
+       "{root}/book.txt: TXT文件是空的 / the book is empty\n",
+       {},
+       [](Scene& s) { WriteBytes(s.book, kBook); }},
+      {"standard input", [](Scene& s) { s.FromStandardInput(s.book); }, 0, "-: 编码 GBK / encoding GBK\n", kFourJars},
+      {"standard input closed",
+       [](Scene& s) { s.FromStandardInput(); },
+       1,
+       "-: 无法读取标准输入 / cannot read standard input (Bad file descriptor)\n",
        {}},
+      {"standard input is a directory",
+       [](Scene& s) { s.FromStandardInput(s.app); },
+       1,
+       "-: 无法读取标准输入 / cannot read standard input (Is a directory)\n",
+       {}},
+      {"standard input is binary",
+       [](Scene& s) {
+         WriteBytes(s.root / "input", Hex("1F 8B 08 00 00 00 00 00 00 03"));
+         s.FromStandardInput(s.root / "input");
+       },
+       1,
+       "-: 无法解码TXT文件 / cannot decode the book (tried GBK (bad byte at offset 0))\n",
+       {}},
+
+      // The output.
+      {"output root missing: made", [](Scene& s) { fs::remove(s.out); }, 0, "", kFourJars},
       {"output root is a file",
        [](Scene& s) { fs::remove(s.out), WriteBytes(s.out, "x"); },
        1,
-       "{root}/book.txt: 无法创建目录：{root}/out/book（Not a directory）\n",
+       "{root}/book.txt: 无法创建目录 / cannot create the directory: {root}/out (Not a directory)\n",
        {},
        [](Scene& s) { EXPECT_EQ(ReadBytes(s.out), "x"); }},
       {"output root not writable",
        [](Scene& s) { s.env.directories_denied = true; },
        1,
-       "{root}/book.txt: 无法创建目录：{root}/out/book（Permission denied）\n",
+       "{root}/book.txt: 无法创建目录 / cannot create the directory: {root}/out/book (Permission denied)\n",
        {}},
       {"first jar write fails",
        [](Scene& s) { s.env.failing_write = 1; },
        1,
-       "{root}/book.txt: 无法写入文件：{root}/out/book/book_part_1.jar（Input/output error）\n",
-       {"book/"}},
+       "{root}/book.txt: 无法写入文件 / cannot write the file: {root}/out/book/book_part_1.jar (Input/output error)\n",
+       {}},
       {"disk fills inside the third volume",
        [&sizes](Scene& s) { s.env.bytes_until_full = static_cast<long long>(sizes[0] + sizes[1] + sizes[2] / 2); },
        1,
-       "{root}/book.txt: 无法写入文件：{root}/out/book/book_part_3.jar（No space left on device）\n",
-       {"book/"}},
+       "{root}/book.txt: 无法写入文件 / cannot write the file: {root}/out/book/book_part_3.jar (No space left on "
+       "device)\n",
+       {}},
+      {"the first .jad cannot be written",
+       [](Scene& s) {
+         s.args.push_back("--jad");
+         s.env.failing_write = 5;  // after the four jars
+       },
+       1,
+       "{root}/book.txt: 无法写入文件 / cannot write the file: {root}/out/book/book_part_1.jad (Input/output error)\n",
+       {}},
       {"single volume: disk full",
        [](Scene& s) { s.Default(), s.env.bytes_until_full = 100; },
        1,
-       "{root}/book.txt: 无法写入文件：{root}/out/book/book.jar（No space left on device）\n",
-       {"book/"}},
+       "{root}/book.txt: 无法写入文件 / cannot write the file: {root}/out/book/book.jar (No space left on device)\n",
+       {}},
 
       // The template.
       {"template missing",
        [](Scene& s) { fs::remove(s.app / "y.dat"); },
        1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（No such file or directory）\n",
+       "{root}/book.txt: 无法使用模板文件y.dat / cannot use the template y.dat: {root}/app/y.dat (No such file or "
+       "directory)\n",
        {}},
       {"template empty",
        [](Scene& s) { WriteBytes(s.app / "y.dat", ""); },
        1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（empty file）\n",
+       "{root}/book.txt: 无法使用模板文件y.dat / cannot use the template y.dat: {root}/app/y.dat (empty file)\n",
        {}},
       {"template not a zip",
        [](Scene& s) { WriteBytes(s.app / "y.dat", "MIDlet-1: not an archive"); },
        1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Not a zip archive）\n",
+       "{root}/book.txt: 无法使用模板文件y.dat / cannot use the template y.dat: {root}/app/y.dat (Not a zip archive)\n",
        {}},
       {"template truncated",
        [](Scene& s) {
@@ -246,24 +344,25 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
          WriteBytes(s.app / "y.dat", y_dat.substr(0, y_dat.size() - 30));
        },
        1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Not a zip archive）\n",
+       "{root}/book.txt: 无法使用模板文件y.dat / cannot use the template y.dat: {root}/app/y.dat (Not a zip archive)\n",
        {}},
       {"template is a directory",
        [](Scene& s) { fs::remove(s.app / "y.dat"), fs::create_directory(s.app / "y.dat"); },
        1,
-       "{root}/book.txt: 无法使用模板文件y.dat：{root}/app/y.dat（Is a directory）\n",
+       "{root}/book.txt: 无法使用模板文件y.dat / cannot use the template y.dat: {root}/app/y.dat (Is a directory)\n",
        {}},
 
       // Titles.
       {"title of 300 characters",
        [](Scene& s) { s.Title(std::string(300, 'a')); },
        1,
-       "{root}/book.txt: 无法创建目录：{root}/out/" + std::string(300, 'a') + "（File name too long）\n",
+       "{root}/book.txt: 无法创建目录 / cannot create the directory: {root}/out/" + std::string(300, 'a') +
+           " (File name too long)\n",
        {}},
       {"title of 100 Chinese characters (300 bytes)",
        [&hundred](Scene& s) { s.Title(hundred); },
        1,
-       "{root}/book.txt: 无法创建目录：{root}/out/" + hundred + "（File name too long）\n",
+       "{root}/book.txt: 无法创建目录 / cannot create the directory: {root}/out/" + hundred + " (File name too long)\n",
        {}},
       // The emoji is two UTF-16 units and ก has no code in code page 936: each unit's initial is "?", which
       // no file name may hold.
@@ -280,30 +379,34 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
          EXPECT_NE(Entry(jar, "META-INF/MANIFEST.MF").find(title_bytes), std::string::npos)
              << "the manifest keeps the title";
        }},
-      {"title with a slash",
-       [](Scene& s) { s.Title("a/b"); },
-       1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
-       {}},
-      {"title with a backslash",
-       [](Scene& s) { s.Title("a\\b"); },
-       1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
-       {}},
+      {"title with a slash", [](Scene& s) { s.Title("a/b"); }, 1, "{root}/book.txt: " + kCharacters + "\n", {}},
+      {"title with a backslash", [](Scene& s) { s.Title("a\\b"); }, 1, "{root}/book.txt: " + kCharacters + "\n", {}},
       {"title leaving the output root",
        [](Scene& s) { s.Title("../../escape"); },
        1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
+       "{root}/book.txt: " + kCharacters + "\n",
        {}},
-      {"title ..", [](Scene& s) { s.Title(".."); }, 1, "{root}/book.txt: 书名不能是“.”或“..”\n", {}},
-      {"title .", [](Scene& s) { s.Title("."); }, 1, "{root}/book.txt: 书名不能是“.”或“..”\n", {}},
-      {"title with a line break", [](Scene& s) { s.Title("a\nb"); }, 1, "{root}/book.txt: 书名不能包含控制字符\n", {}},
-      {"title with DEL", [](Scene& s) { s.Title("a\x7f"); }, 1, "{root}/book.txt: 书名不能包含控制字符\n", {}},
-      {"title with a colon",
-       [](Scene& s) { s.Title("a:b"); },
+      {"title ..",
+       [](Scene& s) { s.Title(".."); },
        1,
-       "{root}/book.txt: 书名不能包含下列字符：\\ / : * ? \" < > |\n",
+       "{root}/book.txt: 书名不能是“.”或“..” / the title cannot be \".\" or \"..\"\n",
        {}},
+      {"title .",
+       [](Scene& s) { s.Title("."); },
+       1,
+       "{root}/book.txt: 书名不能是“.”或“..” / the title cannot be \".\" or \"..\"\n",
+       {}},
+      {"title with a line break",
+       [](Scene& s) { s.Title("a\nb"); },
+       1,
+       "{root}/book.txt: 书名不能包含控制字符 / the title cannot hold control characters\n",
+       {}},
+      {"title with DEL",
+       [](Scene& s) { s.Title("a\x7f"); },
+       1,
+       "{root}/book.txt: 书名不能包含控制字符 / the title cannot hold control characters\n",
+       {}},
+      {"title with a colon", [](Scene& s) { s.Title("a:b"); }, 1, "{root}/book.txt: " + kCharacters + "\n", {}},
       // Names only Windows refuses are this system's to judge: here they are ordinary names.
       {"title CON, with a trailing dot and blank (the stem loses the blank)",
        [](Scene& s) { s.Default(), s.Title("CON. "); },
@@ -323,7 +426,8 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
 
     EXPECT_EQ(exit_code, row.exit_code);
     if (row.exit_code == 0) {
-      EXPECT_EQ(err.str(), "");
+      const std::string said = row.message.empty() ? scene.args[0] + ": 编码 GBK / encoding GBK\n" : row.message;
+      EXPECT_EQ(Replace(err.str(), root, "{root}"), Replace(said, root, "{root}"));
       EXPECT_NE(out.str(), "");
     } else {
       EXPECT_EQ(out.str(), "") << "nothing reported as made";
@@ -363,8 +467,8 @@ TEST(Faults, WriteStoppedHalfwayLeavesNoFile) {
   EXPECT_EQ(out.str(), "");
   const std::string root = scene.root.string();
   EXPECT_EQ(Replace(err.str(), root, "{root}"),
-            "{root}/book.txt: 无法写入文件：{root}/out/book/book.jar（File too large）\n");
-  EXPECT_EQ(Tree(scene.out), std::vector<std::string>{"book/"});
+            "{root}/book.txt: 无法写入文件 / cannot write the file: {root}/out/book/book.jar (File too large)\n");
+  EXPECT_EQ(Tree(scene.out), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -149,17 +149,40 @@ TEST_F(MakeTest, WorkDirectoryCountsOnTheGrowingName) {
   EXPECT_EQ(made, (std::vector<std::string>{"Book", "Book12", "Book123"}));
 }
 
-TEST_F(MakeTest, MarkedBookLeavesAnEmptyWorkDirectory) {
+// The work directory is made before the book is read; a refused book takes it away again.
+TEST_F(MakeTest, MarkedBookLeavesNothing) {
   WriteBytes(book_, Hex("EF BB BF 41"));
   for (SizeOption size : {SizeOption::kDefault, SizeOption::k200k}) {
     request_.size = size;
     MakeOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, OutcomeKind::kNotAnsi);
     EXPECT_EQ(outcome.message, "请把TXT转换为ANSI格式");
+    EXPECT_EQ(outcome.headline.en, "convert the book to ANSI (GBK) text");
     EXPECT_EQ(outcome.style, MessageStyle::kWarning);
-    EXPECT_EQ(ListDir(outcome.work_directory), "");
+    EXPECT_EQ(outcome.work_directory, fs::path());
   }
-  EXPECT_EQ(ListDir(out_), "三国演义 三国演义1");
+  EXPECT_EQ(ListDir(out_), "");
+}
+
+// Only a directory that this Make created, and only while it is empty.
+TEST_F(MakeTest, KeepsAWorkDirectoryThatIsNotEmptyOrNotItsOwn) {
+  WriteBytes(book_, "");
+  struct StrayFileEnv : testing::FaultEnv {
+    Status CreateDirectory(const fs::path& path, bool* already_exists) override {
+      Status status = FaultEnv::CreateDirectory(path, already_exists);
+      if (status.ok() && !*already_exists) WriteBytes(path / "stray", "someone else's");
+      return status;
+    }
+  } env;
+  options_.env = &env;
+  MakeOutcome outcome = Run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kEmptyBook);
+  EXPECT_EQ(outcome.work_directory, out_ / "三国演义");
+  EXPECT_EQ(ListDir(out_ / "三国演义"), "stray");
+  // The title's directory exists already: the Make's own is the next name, and only that one goes.
+  options_.env = nullptr;
+  EXPECT_EQ(Run().kind, OutcomeKind::kEmptyBook);
+  EXPECT_EQ(ListDir(out_), "三国演义");
 }
 
 TEST_F(MakeTest, FailuresNameThePathAndLeaveNoJar) {
@@ -176,10 +199,11 @@ TEST_F(MakeTest, FailuresNameThePathAndLeaveNoJar) {
   env.failing_write = 3;
   MakeOutcome full = Run();
   EXPECT_EQ(full.kind, OutcomeKind::kOutputFailed);
-  EXPECT_EQ(full.message.rfind("无法写入文件：" + (full.work_directory / "sgyy_part_").string(), 0), 0u)
-      << full.message;
+  EXPECT_EQ(full.message.rfind("无法写入文件：" + (out_ / "三国演义" / "sgyy_part_").string(), 0), 0u) << full.message;
+  EXPECT_EQ(full.headline.en, "cannot write the file");
   EXPECT_TRUE(full.jars.empty());
-  EXPECT_EQ(ListDir(full.work_directory), "");
+  EXPECT_EQ(full.work_directory, fs::path());
+  EXPECT_EQ(ListDir(out_), "") << "the empty work directory is taken away";
   env.failing_write = 0;
 
   env.directories_denied = true;

@@ -29,7 +29,12 @@ TEST(TitleProblem, RefusesWhatCannotNameADirectory) {
       {std::u16string(u"a\0b", 3), "书名不能包含控制字符"},
       {u"a\x7F", "书名不能包含控制字符"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TitleProblem(c.title), c.problem);
+  for (const auto& c : cases) EXPECT_EQ(TitleProblem(c.title).zh, c.problem);
+  // The same in English, for the command line.
+  EXPECT_EQ(TitleProblem(u"..").en, "the title cannot be \".\" or \"..\"");
+  EXPECT_EQ(TitleProblem(u"a\tb").en, "the title cannot hold control characters");
+  EXPECT_EQ(TitleProblem(u"a/b").en, "the title cannot hold any of \\ / : * ? \" < > |");
+  EXPECT_TRUE(TitleProblem(u"三国演义").empty());
 }
 
 TEST(FileStem, ReplacesWhatNoFileNameHolds) {

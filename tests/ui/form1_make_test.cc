@@ -103,6 +103,9 @@ class ReadOnlyEnv final : public Env {
 // A GBK book: "第一章 你好" and a line of ASCII.
 const QByteArray kGbkBook("\xB5\xDA\xD2\xBB\xD5\xC2 \xC4\xE3\xBA\xC3\r\nHello, world.\r\n");
 
+// Stands in a row for a 书匣 that the Make created and left empty.
+const QString kMadeEmpty = QStringLiteral("<made, empty>");
+
 }  // namespace
 
 class Form1MakeTest : public QObject {
@@ -165,8 +168,10 @@ class Form1MakeTest : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("style");
     QTest::addColumn<QStringList>("left_on_disk");  // besides y.dat and the books
-    QTest::addColumn<QStringList>("on_the_shelf");  // in 书匣 in the documents; none: it was not made
+    // In 书匣 in the documents; none: it was not made; made_empty: it was made and holds nothing.
+    QTest::addColumn<QStringList>("on_the_shelf");
     const QStringList none;
+    const QStringList made_empty{kMadeEmpty};
     // clang-format off
     QTest::newRow("no title") << "" << "作者" << "book.txt" << "" << "请输入书名" << 48 << none << none;
     QTest::newRow("no author") << "书" << "" << "book.txt" << "" << "请输入作者" << 48 << none << none;
@@ -175,9 +180,9 @@ class Form1MakeTest : public QObject {
     QTest::newRow("book is a folder") << "书" << "作者" << "folder.txt" << "" << "请选择TXT文件" << 48 << none
                                       << none;
     QTest::newRow("title of blanks passes") << "  " << "作者" << "bom.txt" << "" << "请把TXT转换为ANSI格式" << 48
-                                            << QStringList{"  "} << none;
+                                            << none << none;
     QTest::newRow("byte-order mark") << "书" << " " << "bom.txt" << "" << "请把TXT转换为ANSI格式" << 48
-                                     << QStringList{"书"} << none;
+                                     << none << none;
     QTest::newRow("made beside a portable copy") << "书" << "作者" << "book.txt" << ""
                                                  << "生成成功\n\nJAR电子书在：%app/书" << 64 << QStringList{"书"}
                                                  << none;
@@ -191,7 +196,7 @@ class Form1MakeTest : public QObject {
         << "书" << "作者" << "book.txt" << "read-only app" << "生成成功\n\nJAR电子书在：%shelf/书" << 64 << none
         << QStringList{"书"};
     QTest::newRow("installed, a byte-order mark") << "书" << "作者" << "bom.txt" << "installed"
-                                                  << "请把TXT转换为ANSI格式" << 48 << none << QStringList{"书"};
+                                                  << "请把TXT转换为ANSI格式" << 48 << none << made_empty;
     QTest::newRow("installed, a refusal makes no folder") << "书" << "" << "book.txt" << "installed"
                                                           << "请输入作者" << 48 << none << none;
     QTest::newRow("documents cannot be written either") << "书" << "作者" << "book.txt" << "read-only everywhere"
@@ -242,6 +247,7 @@ class Form1MakeTest : public QObject {
     for (const QString& entry : before) after.removeOne(entry);
     QCOMPARE(after, left_on_disk);
     QCOMPARE(QFileInfo::exists(Shelf()), !on_the_shelf.isEmpty());
+    if (on_the_shelf == QStringList{kMadeEmpty}) on_the_shelf.clear();
     QCOMPARE(Entries(Shelf()), on_the_shelf);
     // What was typed stays for the next try.
     QCOMPARE(Box("Text1")->text(), title);
