@@ -74,6 +74,8 @@ Status CheckEntries(zip_t* archive, const std::filesystem::path& path) {
     if (zip_stat_index(archive, index, 0, &st) != 0) return TemplateError(path, zip_strerror(archive));
     std::string name = st.name ? st.name : "";
     if (!names.insert(name).second) return TemplateError(path, "two entries are named " + name);
+    // A volume without chapters has no `2`: one in the template would give it another book's chapter list.
+    if (name == "2") return TemplateError(path, "an entry is named 2, which volumes keep for their chapter lists");
     if (st.encryption_method != ZIP_EM_NONE) return TemplateError(path, "entry " + name + " is encrypted");
     if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
       return TemplateError(path, "entry " + name + " is neither stored nor deflated");

@@ -116,6 +116,8 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"NUL in an entry name", nul_name},
       {"needs a newer zip reader", new_version},
       {"directory offset and size disagree", junk_before_end},
+      // A volume without chapters would show the template's chapter list as its own.
+      {"an entry named 2", testing::MakeZip({{"META-INF/MANIFEST.MF", "m"}, {"2", "\0\0"}})},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
