@@ -170,6 +170,16 @@ fs::path Absolute(const fs::path& path) {
   return ec ? path : absolute.lexically_normal();
 }
 
+// What was found in a made book, one fact a line on standard error: "BOOK: 中文 / English".
+void PrintChapterFacts(const std::string& book, const MakeOutcome& outcome, std::ostream& err) {
+  const std::size_t n = outcome.chapters;
+  err << book << ": 找到 " << n << " 个章节 / " << n << (n == 1 ? " chapter" : " chapters") << " found\n";
+  if (const std::size_t left_out = outcome.chapters_left_out; left_out > 0) {
+    err << book << ": " << left_out << " 个章节超出一卷目录最多 65535 项，未列入 / " << left_out
+        << (left_out == 1 ? " chapter" : " chapters") << " left out of full chapter lists (65535 a volume)\n";
+  }
+}
+
 // One Make. Returns true when the book was made.
 bool MakeBook(const std::string& book, const Arguments& arguments, const fs::path& output_root,
               const CliContext& context, std::ostream& out, std::ostream& err) {
@@ -200,6 +210,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   }
   out << outcome.work_directory.string() << '\n';
   for (const fs::path& jar : outcome.jars) out << jar.string() << '\n';
+  PrintChapterFacts(book, outcome, err);
   return true;
 }
 

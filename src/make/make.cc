@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "make/names.h"
+#include "packaging/chapter_list.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
 #include "text/book.h"
+#include "text/chapters.h"
 #include "text/code_page.h"
 #include "text/initials.h"
 
@@ -64,6 +66,22 @@ Result<fs::path> CreateWorkDirectory(const fs::path& output_root, const std::u16
   }
 }
 
+// How many headings the volumes' chapter lists leave out for want of room.
+std::size_t ChaptersLeftOut(std::u16string_view text, const std::vector<Heading>& headings, SizeOption size,
+                            const std::array<std::int32_t, 4>& part_sizes) {
+  // A volume lists its own headings and at most one carried over from before it: all from the book.
+  if (headings.size() <= kMaxVolumeChapters) return 0;
+  const std::size_t part = size == SizeOption::kDefault
+                               ? text.size()
+                               : static_cast<std::size_t>(part_sizes[static_cast<std::size_t>(size) - 1]);
+  std::size_t left_out = 0;
+  for (std::size_t start = 0; start < text.size(); start += part) {
+    const std::size_t count = VolumeChapterCount(text, headings, start, std::min(part, text.size() - start));
+    left_out += count > kMaxVolumeChapters ? count - kMaxVolumeChapters : 0;
+  }
+  return left_out;
+}
+
 MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) {
   Env& env = options.env ? *options.env : Env::Default();
 
@@ -111,6 +129,8 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
     return outcome;
   }
 
+  book.headings = FindHeadings(source.text);
+
   if (request.size == SizeOption::kDefault) {
     Result<fs::path> jar =
         BuildVolume(source.text, source.size_in_bytes, book, VolumeSelector{}, y_dat.value(), env);
@@ -130,6 +150,8 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   if (outcome.ok()) {
     outcome.style = MessageStyle::kInformation;
     outcome.message = "生成成功";
+    outcome.chapters = book.headings.size();
+    outcome.chapters_left_out = ChaptersLeftOut(source.text, book.headings, request.size, options.part_sizes);
   }
   outcome.work_directory = book.pathlood;
   return outcome;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,6 +54,11 @@ struct MakeOutcome {
   std::filesystem::path work_directory;   // empty when none was created
   std::vector<std::filesystem::path> jars;  // the volumes made, in order; empty unless kind == kMade
   Status error;  // the underlying failure, for kSourceUnreadable and later kinds
+
+  // Chapters, when kind == kMade: the headings found in the book, and how many of them a volume's chapter list
+  // left out because it was full (it lists at most 65535).
+  std::size_t chapters = 0;
+  std::size_t chapters_left_out = 0;
 
   bool ok() const { return kind == OutcomeKind::kMade; }
 };

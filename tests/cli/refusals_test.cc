@@ -207,7 +207,9 @@ TEST_F(CliTest, LostOutputIsAFailure) {
   context.make.part_sizes = part_sizes_;
   const std::vector<std::string> args = {WriteBook("x.txt", Gbk(u"ab")), "--author", "a"};
   EXPECT_EQ(RunCli(args, context, out, err), kExitFailed);
-  EXPECT_EQ(err.str(), "shuxia-cli: 无法写入标准输出 / cannot write standard output\n");
+  EXPECT_EQ(err.str(), args[0] +
+                           ": 找到 0 个章节 / 0 chapters found\n"
+                           "shuxia-cli: 无法写入标准输出 / cannot write standard output\n");
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
 
     EXPECT_EQ(exit_code, row.exit_code);
     if (row.exit_code == 0) {
-      EXPECT_EQ(err.str(), "");
+      EXPECT_EQ(Replace(err.str(), root, "{root}"), "{root}/book.txt: 找到 0 个章节 / 0 chapters found\n");
       EXPECT_NE(out.str(), "");
     } else {
       EXPECT_EQ(out.str(), "") << "nothing reported as made";
