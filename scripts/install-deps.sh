@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # core libraries
-  libicu-dev libzip-dev
+  libicu-dev libzip-dev libdeflate-dev
   # front ends
   libcli11-dev qt6-base-dev libqt6gui6
   # the reader: compiler, a JDK for its tests and bytecode checks, JUnit

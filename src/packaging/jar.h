@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "packaging/deflate.h"
 #include "text/env.h"
 #include "text/status.h"
 
@@ -38,8 +39,9 @@ struct JarEntry {
 };
 
 // The template's archive with each of `entries` replacing the entry of its name in place, or appended after the
-// template's entries. Entries we write are deflated at the best level, with sizes and CRC in their local headers
-// and no extra fields; every other entry is copied untouched.
-Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries);
+// template's entries. Entries we write are deflated by libdeflate at `level` (1..12), with sizes and CRC in their
+// local headers and no extra fields; every other entry is copied untouched. REQUIRES: level within 1..12.
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries,
+                                int level = kDefaultDeflateLevel);
 
 }  // namespace shuxia

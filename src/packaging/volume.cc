@@ -44,8 +44,11 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
       {"1", part_text},
   };
   if (!chapters.empty()) entries.push_back({"2", chapter_list});
-  Result<std::string> jar = AssembleJar(y_dat, entries);
-  if (!jar.ok()) return jar.status();
+  Result<std::string> jar = AssembleJar(y_dat, entries, book.level);
+  if (!jar.ok()) {
+    const Status& failure = jar.status();
+    return failure.path().empty() ? Status::Error(failure.kind(), jar_path, failure.reason()) : failure;
+  }
   Status written = env.WriteFileAtomically(jar_path, jar.value());
   if (!written.ok()) return written;
   return jar_path;

@@ -26,6 +26,7 @@ struct VolumeBook {
   std::u16string author;
   std::u16string maker;
   std::vector<Heading> headings;  // FindHeadings of the whole text: what the volumes' chapter lists are made of
+  int level = kDefaultDeflateLevel;  // how hard our entries are deflated, 1..12
 };
 
 // Which volume: the single volume (number 0: no suffix, the whole text) or volume `number` of a split book, the
