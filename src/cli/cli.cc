@@ -45,6 +45,8 @@ Turns GBK-encoded .txt books into .jar e-books for J2ME phones.
                     the phone takes no Chinese file names: name the MIDlet by the title's initials
   --output-dir D    在 D 中建立工作目录（默认为当前目录）
                     make the work directories in D (default: the current directory)
+  --level N         压缩级别：1（最快）到 12（最小），默认为 10
+                    compression level: 1 (fastest) to 12 (smallest), 10 when not given
   -h, --help        显示本帮助 / show this help
   --version         显示版本 / show the version
 
@@ -65,6 +67,7 @@ struct Arguments {
   SizeOption size = SizeOption::kDefault;
   bool ascii_names = false;
   std::optional<std::string> output_dir;
+  int level = kDefaultDeflateLevel;
   bool help = false;
   bool version = false;
 };
@@ -94,6 +97,18 @@ std::optional<SizeOption> ParseSizeOption(std::string_view name) {
   return std::nullopt;
 }
 
+// "1" to "12", digits only.
+std::optional<int> ParseLevel(std::string_view name) {
+  if (name.empty() || name.size() > 2) return std::nullopt;
+  int value = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < kMinDeflateLevel || value > kMaxDeflateLevel) return std::nullopt;
+  return value;
+}
+
 // The title a book gets without --title: its file name, less a ".txt" in any case.
 std::u16string TitleFromFileName(const std::string& book) {
   std::string name = fs::path(book).filename().string();
@@ -117,6 +132,8 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
   CLI::Option* size = app.add_option("--size", size_name);
   app.add_flag("--ascii-names", parsed->ascii_names);
   app.add_option("--output-dir", parsed->output_dir);
+  std::string level_name;
+  CLI::Option* level = app.add_option("--level", level_name);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -132,6 +149,11 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
     if (!option)
       return "--size: 未知的分卷大小 unknown size \"" + size_name + "\" (默认|default, 200k, 500k, 800k, 1500k)";
     parsed->size = *option;
+  }
+  if (level->count() > 0) {
+    std::optional<int> value = ParseLevel(level_name);
+    if (!value) return "--level: 压缩级别须为 1 到 12 / the level must be 1 to 12: \"" + level_name + "\"";
+    parsed->level = *value;
   }
   if (parsed->books.empty()) return "缺少TXT文件 / no book given";
   if (!parsed->author) return "缺少 --author / --author is required";
@@ -192,6 +214,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   request.chinese_file_names = !arguments.ascii_names;
   request.output_root = output_root;
   request.application_directory = context.application_directory;
+  request.level = arguments.level;
 
   MakeOptions options = context.make;
   std::optional<ProgressLine> progress;

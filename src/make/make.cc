@@ -96,6 +96,10 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
     return Warn(OutcomeKind::kBadTitle, std::move(problem));
   }
 
+  if (request.level < kMinDeflateLevel || request.level > kMaxDeflateLevel) {
+    return Warn(OutcomeKind::kBadLevel, "压缩级别须为1到12：" + std::to_string(request.level));
+  }
+
   const std::u16string initials = GetTextFirstLetter(request.bookname);
   VolumeBook book;
   book.an = request.chinese_file_names ? request.bookname : initials;
@@ -104,6 +108,7 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   book.bookname = request.bookname;
   book.author = request.author;
   book.maker = maker;
+  book.level = request.level;
 
   // A broken installation is reported before anything is created.
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);

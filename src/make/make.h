@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "packaging/deflate.h"
 #include "text/env.h"
 
 namespace shuxia {
@@ -27,6 +28,9 @@ struct MakeRequest {
   bool chinese_file_names = true;  // Check1: the MIDlet is named after the title, not its initials
   std::filesystem::path output_root;            // where the work directory is made
   std::filesystem::path application_directory;  // holds the template archive y.dat
+
+  // Compression: how hard the entries made for each volume are deflated, 1 (fastest) to 12 (smallest).
+  int level = kDefaultDeflateLevel;
 };
 
 // Which message the user sees. The first five are the window's own; the rest are failures we report.
@@ -42,6 +46,7 @@ enum class OutcomeKind {
   kTemplateUnusable,
   kOutputFailed,    // the work directory or a jar could not be made
   kTooLong,         // a title, author or maker too long for the volume descriptor
+  kBadLevel,        // a compression level outside 1..12; nothing was created
 };
 
 // Message box icons, by their classic style values.

@@ -119,6 +119,12 @@ TEST_F(CliTest, UsageErrors) {
       {book, "--author", "x", "--size"},
       {book, "--author", "x", "--output-dir", ""},
       {book, "--author", "x", "--bogus"},
+      {book, "--author", "x", "--level", "0"},
+      {book, "--author", "x", "--level", "13"},
+      {book, "--author", "x", "--level", "x"},
+      {book, "--author", "x", "--level", "+5"},
+      {book, "--author", "x", "--level", ""},
+      {book, "--author", "x", "--level"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -137,7 +143,8 @@ TEST_F(CliTest, HelpInChineseAndEnglish) {
     CliRun run = Run({flag});
     EXPECT_EQ(run.exit_code, kExitMade);
     EXPECT_EQ(run.err, "");
-    for (const char* text : {"用法", "Usage", "--author", "--size", "--ascii-names", "--output-dir", "1500k"}) {
+    for (const char* text :
+         {"用法", "Usage", "--author", "--size", "--ascii-names", "--output-dir", "1500k", "--level"}) {
       EXPECT_NE(run.out.find(text), std::string::npos) << flag << " lacks " << text;
     }
   }

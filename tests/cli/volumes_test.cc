@@ -300,6 +300,29 @@ TEST_F(CliTest, ProgressOnlyOnTerminalForManyVolumes) {
   }
 }
 
+// --level reaches every volume: the part text's stream shrinks as the level grows, and 10 is the default.
+TEST_F(CliTest, LevelReachesTheJars) {
+  std::u16string text;
+  for (std::size_t i = 0; i < 3000; ++i) text += kBookText.substr(5, 3 + i * 7 % 17);
+  const std::string book = WriteBook("x.txt", Gbk(text));
+  auto part_text_stream = [&](const std::vector<std::string>& level) {
+    std::vector<std::string> args = {book, "--author", "y"};
+    args.insert(args.end(), level.begin(), level.end());
+    CliRun run = Run(args);
+    EXPECT_EQ(run.exit_code, kExitMade) << run.err;
+    for (const LocalHeader& h : ReadLocalHeaders(ReadBytes(Lines(run.out).back()))) {
+      if (h.name == "1") return h.compressed_size;
+    }
+    return std::uint32_t{0};
+  };
+  const std::uint32_t fastest = part_text_stream({"--level", "1"});
+  const std::uint32_t ten = part_text_stream({"--level", "10"});
+  const std::uint32_t smallest = part_text_stream({"--level", "12"});
+  EXPECT_GT(fastest, ten);
+  EXPECT_GE(ten, smallest);
+  EXPECT_EQ(part_text_stream({}), ten);
+}
+
 // The facts about a made book on standard error, one a line, in both languages; standard output stays the list
 // of paths.
 TEST_F(CliTest, ReportsTheChaptersFound) {
