@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Speed, size and memory of shuxia-cli on a 10 MB GBK book at every size option, side by side with
-# bench/baseline.sh doing the same work with standard tools, and the targets checked:
-#   - the 200k split in at most half the baseline's time,
-#   - jars no larger in all than the baseline's,
-#   - peak memory under 4 times the book's size plus 30 MB.
+# bench/baseline.sh doing the same work with standard tools, and the targets checked (medians of RUNS runs):
+#   - the 200k split: jars at most 0.98 of the baseline's bytes, in at most 0.45 of its time;
+#   - the single volume (默认) in at most 0.9 of the baseline's time;
+#   - jars no larger in all than the baseline's at every size;
+#   - peak memory at most 4 times the book's size plus 30 MB.
+# Wall times assume an idle machine; CPU times (user + system) are shown beside them, and the load average at
+# the start and the end, so that a run on a busy machine can still be read.
 #
-#   bench/run.sh [BUILD_DIR]     (default build/bench, configured from the release preset when missing)
+#   bench/run.sh [BUILD_DIR]     (default build/bench, configured from the release preset and brought up to date
+#                                 on every run; a BUILD_DIR given is used as it is, and built only when empty)
 #
 # The book is made at run time from the Chinese texts of Debian's fortunes-zh (installed when missing, as root):
 # the texts are not ours to ship. Environment: RUNS (default 3) runs of each, the median is shown;
@@ -32,10 +36,11 @@ if [[ ! -e $fortunes/chinese ]]; then
   fi
 fi
 
-if [[ ! -x $build/bin/shuxia-cli ]]; then
+if [[ ! -x $build/bin/shuxia-cli || -z ${1:-} ]]; then
   reader=ON
   command -v ecj >/dev/null || reader=OFF
-  cmake --preset release -B "$build" -DSHUXIA_BUILD_UI=OFF -DSHUXIA_BUILD_READER=$reader >/dev/null
+  [[ -f $build/CMakeCache.txt ]] ||
+    cmake --preset release -B "$build" -DSHUXIA_BUILD_UI=OFF -DSHUXIA_BUILD_READER=$reader >/dev/null
   cmake --build "$build" >/dev/null
 fi
 
@@ -74,7 +79,10 @@ time_run() {
   shift
   rm -rf "$out"
   mkdir -p "$out"
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    cat "$work/stderr" >&2
+    return 1
+  }
   awk '{ print $1, $2 + $3, $4 }' "$work/time"
 }
 
@@ -100,18 +108,19 @@ same_volumes() {
 }
 
 echo "Book: $book_bytes bytes of GBK, $characters characters, from fortunes-zh; template: $template_kind"
-echo "$(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at the start; median of $runs runs; shuxia-cli from $build"
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "$(nproc) cores, load average $load_start (1, 5, 15 min) at the start; median of $runs runs; shuxia-cli from $build"
 if (($(calc "($(cut -d' ' -f1 /proc/loadavg) > 0.5)"))); then
   echo "The machine is busy: wall times are stretched, most for what uses both cores; the CPU seconds still compare."
 fi
 echo
-printf '%-7s %7s | %6s %6s %8s %10s | %6s %6s %10s | %6s %6s\n' size volumes \
-  wall cpu MiB bytes wall cpu bytes time bytes
+printf '%-7s %7s | %6s %6s %8s %10s | %6s %6s %10s | %6s %6s %6s\n' size volumes \
+  wall cpu MiB bytes wall cpu bytes time cpu bytes
 printf '%-15s | %-33s | %-24s | %s\n' "" "shuxia-cli" "the script" "ours / the script's"
-printf -- '-%.0s' {1..97}
+printf -- '-%.0s' {1..104}
 echo
 
-memory_limit_kb=$((4 * book_bytes / 1024 + 30 * 1024))
+memory_limit_kb=$(((4 * book_bytes + 30000000) / 1024))
 failed=0
 declare -A part_sizes=([默认]=0 [200k]=170000 [500k]=476000 [800K]=780000 [1500K]=1400000)
 for size in 默认 200k 500k 800K 1500K; do
@@ -136,27 +145,40 @@ for size in 默认 200k 500k 800K 1500K; do
   same_volumes "$work/ours" "$work/theirs" || failed=1
   label=$size
   [[ $size == 默认 ]] && label=default
-  printf '%-7s %7s | %6.2f %6.2f %8.1f %10s | %6.2f %6.2f %10s | %6.2f %6.3f\n' "$label" "$volumes" \
+  time_ratio=$(calc "$o_s / $t_s")
+  bytes_ratio=$(calc "$o_bytes / $t_bytes")
+  printf '%-7s %7s | %6.2f %6.2f %8.1f %10s | %6.2f %6.2f %10s | %6.2f %6.2f %6.3f\n' "$label" "$volumes" \
     "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$o_bytes" "$t_s" "$t_cpu" "$t_bytes" \
-    "$(calc "$o_s / $t_s")" "$(calc "$o_bytes / $t_bytes")"
+    "$time_ratio" "$(calc "$o_cpu / $t_cpu")" "$bytes_ratio"
 
-  if ((o_kb >= memory_limit_kb)); then
-    echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB"
+  if ((o_kb > memory_limit_kb)); then
+    echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
     failed=1
   fi
   if ((o_bytes > t_bytes)); then
     echo "  MISSED: jars $((o_bytes - t_bytes)) bytes larger than the script's"
     failed=1
   fi
-  if [[ $size == 200k ]] && (($(calc "($o_s > $t_s / 2)"))); then
-    echo "  MISSED: the 200k split takes more than half the script's time"
+  if [[ $size == 200k ]] && (($(calc "($time_ratio > 0.45)"))); then
+    echo "  MISSED: the 200k split takes more than 0.45 of the script's time"
+    failed=1
+  fi
+  if [[ $size == 200k ]] && (($(calc "($bytes_ratio > 0.98)"))); then
+    echo "  MISSED: the 200k split's jars are more than 0.98 of the script's bytes"
+    failed=1
+  fi
+  if [[ $size == 默认 ]] && (($(calc "($time_ratio > 0.9)"))); then
+    echo "  MISSED: the single volume takes more than 0.9 of the script's time"
     failed=1
   fi
 done
 echo
-echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time and the bytes"
-echo "as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference shows above."
-echo "Targets: 200k time <= 0.5; bytes <= 1 at every size; peak memory < 4 x book + 30 MiB = $((memory_limit_kb / 1024)) MiB."
+echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time, the CPU time"
+echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference"
+echo "shows above."
+echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.9; bytes <= 1 at every size;"
+echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB."
+echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 if ((failed)); then
   echo "RESULT: a target was missed"
   exit 1

@@ -92,5 +92,15 @@ int main(int argc, char** argv) {
   const std::string whole_template = templates[0].second;
   Write(out / "jar" / "truncated", whole_template.substr(0, whole_template.size() / 2));
   Write(out / "jar" / "prefixed", "#!/bin/sh\n" + whole_template);
+
+  // The chapters target: two bytes of part size, then UTF-16LE text.
+  const std::pair<const char*, std::u16string> chapter_texts[] = {
+      {"novel", u"开卷\r\n第一回 起\r\n甲乙丙丁\r\n　　第二回　承\r\n戊己\n尾声\n后记：完"},
+      {"english", u"CHAPTER XII The End\nChapter 3\rChapter iv: x\n"},
+      {"near_misses", u"第一次\n第三章节课\n序幕\nChapter one\n" + std::u16string(41, u'第')},
+      {"long_titles", u"第一章 " + std::u16string(36, u'长') + u"\n正文\n第二章 \U00020000\U00020000\n"},
+  };
+  for (const auto& [name, text] : chapter_texts)
+    Write(out / "chapters" / name, std::string("\x05\x00", 2) + Utf16(text));
   return 0;
 }

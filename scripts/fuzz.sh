@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
 parallel=${FUZZ_PARALLEL:-2}
-targets=(book encoding percent_hex initials jar make)
-declare -A dicts=([book]=book [encoding]=book [jar]=jar [make]=make)
+targets=(book encoding percent_hex initials jar make chapters)
+declare -A dicts=([book]=book [encoding]=book [jar]=jar [make]=make [chapters]=chapters)
 
 bin=$build/bin
 work=${FUZZ_WORK:-$build/fuzz-run}

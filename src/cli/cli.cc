@@ -60,6 +60,8 @@ Turns .txt books into .jar e-books for J2ME phones.
                     make the work directories in D (default: the current directory; created with its parents)
   --jad             在每个 JAR 旁边另写一个 .jad 描述文件，供无线下载安装
                     write a .jad beside each jar, for installs over the air
+  --level N         压缩级别：1（最快）到 12（最小），默认为 10
+                    compression level: 1 (fastest) to 12 (smallest), 10 when not given
   -h, --help        显示本帮助 / show this help
   --version         显示版本 / show the version
 
@@ -82,6 +84,7 @@ struct Arguments {
   SizeOption size = SizeOption::kDefault;
   bool ascii_names = false;
   std::optional<std::string> output_dir;
+  int level = kDefaultDeflateLevel;
   bool help = false;
   bool version = false;
   Encoding encoding = Encoding::kAuto;
@@ -116,6 +119,18 @@ std::optional<SizeOption> ParseSizeOption(std::string_view name) {
     if (lower == known) return option;
   }
   return std::nullopt;
+}
+
+// "1" to "12", digits only.
+std::optional<int> ParseLevel(std::string_view name) {
+  if (name.empty() || name.size() > 2) return std::nullopt;
+  int value = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < kMinDeflateLevel || value > kMaxDeflateLevel) return std::nullopt;
+  return value;
 }
 
 // The title a book gets without --title: its file name, less a ".txt" in any case.
@@ -154,6 +169,8 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
   std::string encoding_name;
   CLI::Option* encoding = app.add_option("--encoding", encoding_name);
   app.add_flag("--jad", parsed->jad);
+  std::string level_name;
+  CLI::Option* level = app.add_option("--level", level_name);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -182,6 +199,11 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
              " (auto, gbk, gb18030, utf-8, utf-16le, utf-16be, big5)";
     }
     parsed->encoding = *named;
+  }
+  if (level->count() > 0) {
+    std::optional<int> value = ParseLevel(level_name);
+    if (!value) return Said({"压缩级别须为 1 到 12", "the level must be 1 to 12"}) + ": " + level_name;
+    parsed->level = *value;
   }
   if (parsed->books.empty()) return Said({"缺少TXT文件", "no book given"});
   if (!parsed->author) return Said({"缺少 --author", "--author is required"});
@@ -248,10 +270,22 @@ void ReportFailure(std::ostream& err, const std::string& book, const MakeOutcome
   err << '\n';
 }
 
+// "1 chapter", "12 chapters".
+std::string Chapters(std::size_t n) { return std::to_string(n) + (n == 1 ? " chapter" : " chapters"); }
+
 // What there is to know about a book that was made, one "BOOK: 中文 / English" line each.
 void ReportMade(std::ostream& err, const std::string& book, const MakeOutcome& outcome) {
   const std::string encoding(EncodingName(outcome.encoding));
   err << book << ": " << Said({"编码 " + encoding, "encoding " + encoding}) << '\n';
+  const std::string found = std::to_string(outcome.chapters);
+  err << book << ": " << Said({"找到 " + found + " 个章节", Chapters(outcome.chapters) + " found"}) << '\n';
+  if (const std::size_t left_out = outcome.chapters_left_out; left_out > 0) {
+    const std::string n = std::to_string(left_out);
+    err << book << ": "
+        << Said({n + " 个章节超出一卷目录最多 65535 项，未列入",
+                 Chapters(left_out) + " left out of full chapter lists (65535 a volume)"})
+        << '\n';
+  }
 }
 
 // One Make. Returns true when the book was made.
@@ -269,6 +303,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   request.book_named_explicitly = true;
   request.create_output_root = true;
   request.jad = arguments.jad;
+  request.level = arguments.level;
   if (book == kStandardInput) {
     std::string bytes;
     if (Status read = ReadStandardInput(context.standard_input, kMaxBookBytes, &bytes); !read.ok()) {

@@ -7,11 +7,13 @@
 
 #include "make/locations.h"
 #include "make/names.h"
+#include "packaging/chapter_list.h"
 #include "packaging/jad.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
 #include "packaging/volume_files.h"
 #include "text/book.h"
+#include "text/chapters.h"
 #include "text/code_page.h"
 #include "text/initials.h"
 
@@ -117,6 +119,22 @@ Result<fs::path> CreateWorkDirectory(const fs::path& output_root, const std::u16
   }
 }
 
+// How many headings the volumes' chapter lists leave out for want of room.
+std::size_t ChaptersLeftOut(std::u16string_view text, const std::vector<Heading>& headings, SizeOption size,
+                            const std::array<std::int32_t, 4>& part_sizes) {
+  // A volume lists its own headings and at most one carried over from before it: all from the book.
+  if (headings.size() <= kMaxVolumeChapters) return 0;
+  const std::size_t part = size == SizeOption::kDefault
+                               ? text.size()
+                               : static_cast<std::size_t>(part_sizes[static_cast<std::size_t>(size) - 1]);
+  std::size_t left_out = 0;
+  for (std::size_t start = 0; start < text.size(); start += part) {
+    const std::size_t count = VolumeChapterCount(text, headings, start, std::min(part, text.size() - start));
+    left_out += count > kMaxVolumeChapters ? count - kMaxVolumeChapters : 0;
+  }
+  return left_out;
+}
+
 // Writes a .jad beside each jar: the jar's manifest attributes, its name and its size as written. `numbered`:
 // the jars are the volumes of a split book, 1 to n. On failure removes the descriptors it wrote.
 Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const VolumeBook& book, bool numbered,
@@ -142,11 +160,12 @@ Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const
 }
 
 // Reads the book into the work directory `book.pathlood` and makes the volumes (and their descriptors).
-MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, const VolumeBook& book,
+MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
                                 const JarTemplate& y_dat, Env& env) {
   const Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename)
                                          : LoadBook(request.filename, request.encoding, env);
   if (!source.status.ok()) return FailBook(source.status);
+  book.headings = FindHeadings(source.text);
 
   MakeOutcome outcome;
   outcome.encoding = source.encoding;
@@ -179,6 +198,8 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   outcome.style = MessageStyle::kInformation;
   outcome.message = kMade.zh;
   outcome.headline = kMade;
+  outcome.chapters = book.headings.size();
+  outcome.chapters_left_out = ChaptersLeftOut(source.text, book.headings, request.size, options.part_sizes);
   return outcome;
 }
 
@@ -193,6 +214,12 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
     return Warn(OutcomeKind::kBadTitle, std::move(problem));
   }
 
+  if (request.level < kMinDeflateLevel || request.level > kMaxDeflateLevel) {
+    const std::string level = std::to_string(request.level);
+    return Warn(OutcomeKind::kBadLevel,
+                {"压缩级别须为1到12：" + level, "the compression level must be 1 to 12: " + level});
+  }
+
   const std::u16string initials = GetTextFirstLetter(request.bookname);
   VolumeBook book;
   book.an = request.chinese_file_names ? request.bookname : initials;
@@ -201,6 +228,7 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   book.bookname = request.bookname;
   book.author = request.author;
   book.maker = maker;
+  book.level = request.level;
 
   // A broken installation is reported before anything is created.
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);

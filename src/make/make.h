@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "make/bilingual.h"
+#include "packaging/deflate.h"
 #include "text/encoding.h"
 #include "text/env.h"
 
@@ -40,6 +42,9 @@ struct MakeRequest {
   // is no regular file gets a message of its own instead of "请选择TXT文件".
   bool book_named_explicitly = false;
   bool jad = false;                 // write a .jad beside each jar
+
+  // Compression: how hard the entries made for each volume are deflated, 1 (fastest) to 12 (smallest).
+  int level = kDefaultDeflateLevel;
 };
 
 // Which message the user sees. The first five are the window's own; the rest are failures we report.
@@ -60,6 +65,7 @@ enum class OutcomeKind {
   kUndecodable,     // no encoding decodes the book cleanly; the reason says what was tried
   kNoSuchBook,      // (named explicitly) nothing at the book's path
   kNotRegularBook,  // (named explicitly) a directory, device or the like
+  kBadLevel,        // a compression level outside 1..12; nothing was created
 };
 
 // Message box icons, by their classic style values.
@@ -79,6 +85,11 @@ struct MakeOutcome {
   Bilingual headline;  // what happened, without path and reason; headline.zh is the window's own text
   Encoding encoding = Encoding::kGbk;       // what the book was decoded from, once it was
   std::vector<std::filesystem::path> jads;  // with MakeRequest::jad: one beside each jar, in the same order
+
+  // Chapters, when kind == kMade: the headings found in the book, and how many of them a volume's chapter list
+  // left out because it was full (it lists at most 65535).
+  std::size_t chapters = 0;
+  std::size_t chapters_left_out = 0;
 
   bool ok() const { return kind == OutcomeKind::kMade; }
 };

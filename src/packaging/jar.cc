@@ -4,10 +4,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
+
+#include "packaging/deflate.h"
 
 namespace shuxia {
 namespace {
@@ -74,6 +78,8 @@ Status CheckEntries(zip_t* archive, const std::filesystem::path& path) {
     if (zip_stat_index(archive, index, 0, &st) != 0) return TemplateError(path, zip_strerror(archive));
     std::string name = st.name ? st.name : "";
     if (!names.insert(name).second) return TemplateError(path, "two entries are named " + name);
+    // A volume without chapters has no `2`: one in the template would give it another book's chapter list.
+    if (name == "2") return TemplateError(path, "an entry is named 2, which volumes keep for their chapter lists");
     if (st.encryption_method != ZIP_EM_NONE) return TemplateError(path, "entry " + name + " is encrypted");
     if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
       return TemplateError(path, "entry " + name + " is neither stored nor deflated");
@@ -138,6 +144,72 @@ std::string CentralDirectoryProblem(std::string_view bytes, std::uint64_t entrie
   return {};
 }
 
+// A zip source that hands libzip a stream already deflated, with its size and CRC: libzip copies it into the
+// archive as it is, and writes sizes and CRC in the local header as for any other entry.
+class DeflatedSource {
+ public:
+  // A source in `za` reading `deflated`, which must outlive the archive; null when libzip refuses.
+  static zip_source_t* Create(zip_t* za, const DeflatedData& deflated) {
+    auto* state = new DeflatedSource(deflated);
+    zip_source_t* source = zip_source_function(za, &Callback, state);
+    if (!source) delete state;
+    return source;
+  }
+
+ private:
+  explicit DeflatedSource(const DeflatedData& deflated) : deflated_(deflated) { zip_error_init(&error_); }
+  ~DeflatedSource() { zip_error_fini(&error_); }
+
+  static zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* self = static_cast<DeflatedSource*>(userdata);
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        self->offset_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::string& stream = self->deflated_.stream;
+        const std::size_t n = std::min<std::size_t>(length, stream.size() - self->offset_);
+        std::memcpy(data, stream.data() + self->offset_, n);
+        self->offset_ += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        if (length < sizeof(zip_stat_t)) {
+          zip_error_set(&self->error_, ZIP_ER_INVAL, 0);
+          return -1;
+        }
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = self->deflated_.size;
+        st->comp_size = self->deflated_.stream.size();
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = self->deflated_.crc32;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&self->error_, data, length);
+      case ZIP_SOURCE_FREE:
+        delete self;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  const DeflatedData& deflated_;
+  std::size_t offset_ = 0;
+  zip_error_t error_;
+};
+
 std::string_view ArchiveComment(zip_t* archive) {
   int length = 0;
   const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
@@ -192,7 +264,14 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
   return t;
 }
 
-Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries) {
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries, int level) {
+  // Our entries are deflated here, before the archive is opened; libzip only copies the streams.
+  Result<Deflater> deflater = Deflater::Create(level);
+  if (!deflater.ok()) return deflater.status();
+  std::vector<DeflatedData> deflated;
+  deflated.reserve(entries.size());
+  for (const JarEntry& entry : entries) deflated.push_back(deflater.value().Deflate(entry.data));
+
   Source source;
   Archive archive;
   Status status = OpenArchive(y_dat.bytes(), y_dat.path(), 0, &source, &archive);
@@ -206,9 +285,9 @@ Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEnt
     mtime = first.mtime;
   }
 
-  for (const JarEntry& entry : entries) {
-    std::string name(entry.name);
-    zip_source_t* data = zip_source_buffer(za, entry.data.data(), entry.data.size(), 0);
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    std::string name(entries[e].name);
+    zip_source_t* data = DeflatedSource::Create(za, deflated[e]);
     if (!data) return TemplateError(y_dat.path(), zip_strerror(za));
     zip_int64_t index = zip_name_locate(za, name.c_str(), 0);
     if (index >= 0) {
@@ -224,7 +303,7 @@ Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEnt
       }
     }
     auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 9) != 0 ||
+    if (zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 0) != 0 ||
         (mtime != 0 && zip_file_set_mtime(za, i, mtime, 0) != 0) ||
         zip_file_extra_field_delete(za, i, ZIP_EXTRA_FIELD_ALL, ZIP_FL_LOCAL | ZIP_FL_CENTRAL) != 0) {
       return TemplateError(y_dat.path(), zip_strerror(za));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "packaging/deflate.h"
 #include "text/env.h"
 #include "text/status.h"
 
@@ -17,7 +18,8 @@ class JarTemplate {
   JarTemplate() = default;
 
   // Reads the template at `path` and checks that phones can install what is made from it: a zip archive whose
-  // entries are stored or deflated, not encrypted, with intact data, no zip64 and no two entries of one name.
+  // entries are stored or deflated, not encrypted, with intact data, no zip64, no two entries of one name and no
+  // entry named `2` (a volume's chapter list, which only volumes with chapters have).
   // Fails with kRead / kNotRegularFile, or kTemplate and the reason.
   static Result<JarTemplate> Load(const std::filesystem::path& path, Env& env = Env::Default());
   // The same check on bytes already in memory; `path` names them in messages.
@@ -37,8 +39,9 @@ struct JarEntry {
 };
 
 // The template's archive with each of `entries` replacing the entry of its name in place, or appended after the
-// template's entries. Entries we write are deflated at the best level, with sizes and CRC in their local headers
-// and no extra fields; every other entry is copied untouched.
-Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries);
+// template's entries. Entries we write are deflated by libdeflate at `level` (1..12), with sizes and CRC in their
+// local headers and no extra fields; every other entry is copied untouched. REQUIRES: level within 1..12.
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries,
+                                int level = kDefaultDeflateLevel);
 
 }  // namespace shuxia

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "packaging/chapter_list.h"
 #include "packaging/volume_files.h"
 #include "text/part_text.h"
 
@@ -25,20 +26,29 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
   const std::u16string suffix = VolumeSuffix(volume.number);
   const std::filesystem::path jar_path = book.pathlood / (book.bn + suffix + u".jar");
 
-  const std::string part_text = PartTextBytes(SliceText(text, volume.s, volume.e));
+  const std::u16string_view slice = SliceText(text, volume.s, volume.e);
+  const std::string part_text = PartTextBytes(slice);
   const std::uint64_t text_size = volume.number == 0 ? source_size : part_text.size();
   Result<std::string> descriptor = VolumeDescriptorBytes(book.bookname + suffix, text_size, book.author, book.maker);
   if (!descriptor.ok()) return Status::Error(ErrorKind::kTooLong, jar_path, descriptor.status().reason());
   const std::string manifest = VolumeManifestBytes(book.an + suffix);
 
+  const auto start = static_cast<std::size_t>(slice.data() - text.data());
+  const std::vector<Chapter> chapters = VolumeChapters(text, book.headings, start, slice.size());
+  const std::string chapter_list = chapters.empty() ? std::string() : ChapterListBytes(chapters);
+
   // The manifest first: it replaces the template's own in place, which is where old installers look for it.
-  const JarEntry entries[] = {
+  std::vector<JarEntry> entries = {
       {"META-INF/MANIFEST.MF", manifest},
       {"0", descriptor.value()},
       {"1", part_text},
   };
-  Result<std::string> jar = AssembleJar(y_dat, entries);
-  if (!jar.ok()) return jar.status();
+  if (!chapters.empty()) entries.push_back({"2", chapter_list});
+  Result<std::string> jar = AssembleJar(y_dat, entries, book.level);
+  if (!jar.ok()) {
+    const Status& failure = jar.status();
+    return failure.path().empty() ? Status::Error(failure.kind(), jar_path, failure.reason()) : failure;
+  }
   Status written = env.WriteFileAtomically(jar_path, jar.value());
   if (!written.ok()) return written;
   return jar_path;

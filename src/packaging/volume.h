@@ -1,5 +1,6 @@
 // Volume assembly: a book's text, as one volume or cut into volumes of a fixed number of characters, each a jar
-// in the work directory made from the template with its part text `1`, descriptor `0` and manifest.
+// in the work directory made from the template with its part text `1`, descriptor `0`, manifest and, when it has
+// chapters, its chapter list `2`.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "packaging/jar.h"
+#include "text/chapters.h"
 #include "text/env.h"
 #include "text/status.h"
 
@@ -23,6 +25,8 @@ struct VolumeBook {
   std::u16string bookname;         // the title as typed
   std::u16string author;
   std::u16string maker;
+  std::vector<Heading> headings;  // FindHeadings of the whole text: what the volumes' chapter lists are made of
+  int level = kDefaultDeflateLevel;  // how hard our entries are deflated, 1..12
 };
 
 // Which volume: the single volume (number 0: no suffix, the whole text) or volume `number` of a split book, the

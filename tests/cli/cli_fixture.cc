@@ -25,7 +25,11 @@ std::string Gbk(std::u16string_view text) {
   return gbk;
 }
 
-std::string MadeGbk(const std::string& book) { return book + ": 编码 GBK / encoding GBK\n"; }
+std::string MadeGbk(const std::string& book, std::size_t chapters) {
+  const std::string n = std::to_string(chapters);
+  return book + ": 编码 GBK / encoding GBK\n" + book + ": 找到 " + n + " 个章节 / " + n +
+         (chapters == 1 ? " chapter" : " chapters") + " found\n";
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -60,7 +60,8 @@ class CliTest : public ::testing::Test {
   int standard_input_ = -1;  // what the book "-" is read from
 };
 
-// What the command line says on standard error about a book it made from code page 936 text.
-std::string MadeGbk(const std::string& book);
+// What the command line says on standard error about a book it made from code page 936 text, in which it found
+// `chapters` headings.
+std::string MadeGbk(const std::string& book, std::size_t chapters = 0);
 
 }  // namespace shuxia::testing

@@ -119,12 +119,14 @@ TEST_F(CliTest, BooksInEveryEncoding) {
     EXPECT_EQ(run.exit_code, c.exit_code);
     std::string said = c.said;
     if (std::size_t at = said.find("{book}"); at != std::string::npos) said.replace(at, 6, book);
-    EXPECT_EQ(run.err, book + ": " + said + "\n");
     if (c.exit_code != 0) {
+      EXPECT_EQ(run.err, book + ": " + said + "\n");
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(Tree(root), std::vector<std::string>{}) << "nothing made, nothing left";
       continue;
     }
+    // The encoding comes first; what was found in the book follows.
+    EXPECT_TRUE(run.err.starts_with(book + ": " + said + "\n")) << run.err;
     const std::vector<std::string> printed = Lines(run.out);
     ASSERT_GE(printed.size(), 2u);
     EXPECT_EQ(printed[0], (root / ("唐诗" + std::to_string(row))).string());
@@ -144,7 +146,7 @@ TEST_F(CliTest, BookFromStandardInput) {
   CliRun run = Run({"-", "--author", "佚名", "--title", "唐诗"});
   ::close(standard_input_);
   EXPECT_EQ(run.exit_code, kExitMade) << run.err;
-  EXPECT_EQ(run.err, "-: 编码 Big5 / encoding Big5\n");
+  EXPECT_EQ(run.err, "-: 编码 Big5 / encoding Big5\n-: 找到 0 个章节 / 0 chapters found\n");
   EXPECT_EQ(Lines(run.out), (std::vector<std::string>{(out_ / "唐诗").string(), (out_ / "唐诗" / "ts.jar").string()}));
   EXPECT_EQ(JoinedText(Lines(run.out)), Data("tang-tw.utf8.txt"));
 

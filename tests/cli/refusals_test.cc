@@ -121,6 +121,12 @@ TEST_F(CliTest, UsageErrors) {
       {book, "--author", "x", "--encoding"},
       {"-", "--author", "x"},  // standard input needs a title
       {"-", "-", "--author", "x", "--title", "t"},
+      {book, "--author", "x", "--level", "0"},
+      {book, "--author", "x", "--level", "13"},
+      {book, "--author", "x", "--level", "x"},
+      {book, "--author", "x", "--level", "+5"},
+      {book, "--author", "x", "--level", ""},
+      {book, "--author", "x", "--level"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -175,7 +181,7 @@ TEST_F(CliTest, HelpInChineseAndEnglish) {
     EXPECT_EQ(run.exit_code, kExitMade);
     EXPECT_EQ(run.err, "");
     for (const char* text : {"用法", "Usage", "--author", "--size", "--ascii-names", "--output-dir", "1500k",
-                             "--encoding", "big5", "--jad", "--version", "标准输入", "standard input"}) {
+                             "--encoding", "big5", "--jad", "--level", "--version", "标准输入", "standard input"}) {
       EXPECT_NE(run.out.find(text), std::string::npos) << flag << " lacks " << text;
     }
   }

@@ -85,7 +85,7 @@ TEST_P(SizeOptionTest, MakesEveryVolumeWhole) {
 
   CliRun run = Run({book, "--author", "王应麟", "--size", c.size});
   ASSERT_EQ(run.exit_code, kExitMade) << run.err;
-  EXPECT_EQ(run.err, MadeGbk(book));
+  EXPECT_EQ(run.err, MadeGbk(book, 1));
 
   const fs::path work = out_ / "三字经";
   std::vector<std::string> printed = {work.string()};
@@ -106,7 +106,7 @@ TEST_P(SizeOptionTest, MakesEveryVolumeWhole) {
     const fs::path jar = work / c.jars[i];
     EXPECT_TRUE(UnzipTestsClean(jar));
     const Entries entries = ReadEntries(ReadBytes(jar));
-    ASSERT_EQ(entries.size(), template_entries.size() + 2);
+    ASSERT_EQ(entries.size(), template_entries.size() + 3);
     EXPECT_EQ(entries[0].first, "META-INF/MANIFEST.MF");
     for (const auto& [name, data] : template_entries) {
       if (name == "META-INF/MANIFEST.MF") continue;
@@ -143,6 +143,12 @@ TEST_P(SizeOptionTest, MakesEveryVolumeWhole) {
                                               "====^-^===="};
     EXPECT_EQ(DescriptorStrings(*descriptor), strings);
     EXPECT_EQ(*manifest, Manifest(title));
+
+    // The book opens with the heading 第1回: the first volume lists it, the others carry it on.
+    const std::string* chapter_list = Find(entries, "2");
+    ASSERT_TRUE(chapter_list);
+    const std::string chapter_title = i == 0 ? "第1回" : "第1回（续）";
+    EXPECT_EQ(*chapter_list, Hex("00 01 00 00 00 00 00") + static_cast<char>(chapter_title.size()) + chapter_title);
   }
   EXPECT_EQ(TextToUtf8(joined), TextToUtf8(kBookText)) << "the volumes joined give back the whole text";
 }
@@ -236,7 +242,8 @@ TEST_F(CliTest, SeveralBooksEachMadeOnTheirOwn) {
   const std::string missing = (tmp_ / "nope.txt").string();
   CliRun run = Run({book, missing, book, "--author", "y"});
   EXPECT_EQ(run.exit_code, kExitFailed);
-  EXPECT_EQ(run.err, MadeGbk(book) + missing + ": 找不到文件 / no such file: " + missing + "\n" + MadeGbk(book));
+  EXPECT_EQ(run.err,
+            MadeGbk(book, 1) + missing + ": 找不到文件 / no such file: " + missing + "\n" + MadeGbk(book, 1));
   EXPECT_EQ(Lines(run.out), (std::vector<std::string>{(out_ / "x").string(), (out_ / "x" / "x.jar").string(),
                                                       (out_ / "x1").string(), (out_ / "x1" / "x.jar").string()}));
   EXPECT_EQ(Tree(out_), (std::vector<std::string>{"x/", "x/x.jar", "x1/", "x1/x.jar"}));
@@ -280,13 +287,71 @@ TEST_F(CliTest, ProgressOnlyOnTerminalForManyVolumes) {
     SCOPED_TRACE(std::string(c.size) + (c.is_terminal ? " on a terminal" : ""));
     CliRun run = Run({book, "--author", "y", "--size", c.size}, c.is_terminal);
     ASSERT_EQ(run.exit_code, kExitMade) << run.err;
+    // The facts about the book follow once the progress line is gone.
+    const std::string facts = MadeGbk(book, 1);
+    ASSERT_TRUE(run.err.ends_with(facts)) << run.err;
+    const std::string progress = run.err.substr(0, run.err.size() - facts.size());
     if (*c.err == '\0') {
-      EXPECT_EQ(run.err, MadeGbk(book));
+      EXPECT_EQ(progress, "");
     } else {
-      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-      EXPECT_TRUE(run.err.ends_with("10/10\r\033[K" + MadeGbk(book))) << "cleared at the end";
-      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line, redrawn";
+      EXPECT_NE(progress.find(c.err), std::string::npos) << progress;
+      EXPECT_TRUE(progress.ends_with("10/10\r\033[K")) << "cleared at the end";
+      EXPECT_EQ(progress.find('\n'), std::string::npos) << "one line, redrawn";
     }
+  }
+}
+
+// --level reaches every volume: the part text's stream shrinks as the level grows, and 10 is the default.
+TEST_F(CliTest, LevelReachesTheJars) {
+  std::u16string text;
+  for (std::size_t i = 0; i < 3000; ++i) text += kBookText.substr(5, 3 + i * 7 % 17);
+  const std::string book = WriteBook("x.txt", Gbk(text));
+  auto part_text_stream = [&](const std::vector<std::string>& level) {
+    std::vector<std::string> args = {book, "--author", "y"};
+    args.insert(args.end(), level.begin(), level.end());
+    CliRun run = Run(args);
+    EXPECT_EQ(run.exit_code, kExitMade) << run.err;
+    for (const LocalHeader& h : ReadLocalHeaders(ReadBytes(Lines(run.out).back()))) {
+      if (h.name == "1") return h.compressed_size;
+    }
+    return std::uint32_t{0};
+  };
+  const std::uint32_t fastest = part_text_stream({"--level", "1"});
+  const std::uint32_t ten = part_text_stream({"--level", "10"});
+  const std::uint32_t smallest = part_text_stream({"--level", "12"});
+  EXPECT_GT(fastest, ten);
+  EXPECT_GE(ten, smallest);
+  EXPECT_EQ(part_text_stream({}), ten);
+}
+
+// The facts about a made book on standard error, one a line, in both languages; standard output stays the list
+// of paths.
+TEST_F(CliTest, ReportsTheChaptersFound) {
+  std::u16string many;
+  for (int i = 0; i < 70000; ++i) many += u"序\n";
+  struct {
+    const char* name;
+    std::u16string text;
+    std::vector<std::string> facts;
+  } const cases[] = {
+      {"none", u"人之初，性本善。", {"找到 0 个章节 / 0 chapters found"}},
+      {"one", u"楔子\r\n人之初", {"找到 1 个章节 / 1 chapter found"}},
+      {"two", u"第一回 甲\r\n正文\r\n第二回 乙\r\n正文", {"找到 2 个章节 / 2 chapters found"}},
+      {"more than one volume lists",
+       many,
+       {"找到 70000 个章节 / 70000 chapters found",
+        "4465 个章节超出一卷目录最多 65535 项，未列入 / 4465 chapters left out of full chapter lists (65535 a "
+        "volume)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string book = WriteBook(std::string(c.name) + ".txt", Gbk(c.text));
+    CliRun run = Run({book, "--author", "y"});
+    ASSERT_EQ(run.exit_code, kExitMade) << run.err;
+    std::vector<std::string> expected = {book + ": 编码 GBK / encoding GBK"};
+    for (const std::string& fact : c.facts) expected.push_back(book + ": " + fact);
+    EXPECT_EQ(Lines(run.err), expected);
+    EXPECT_EQ(Lines(run.out).size(), 2u);
   }
 }
 

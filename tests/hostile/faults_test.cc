@@ -222,7 +222,7 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
       {"book is UTF-16 without a mark",
        [](Scene& s) { WriteBytes(s.book, testing::Iconv(TextToUtf8(kBookText) + "\n", "UTF-8", "UTF-16LE")); },
        0,
-       "{root}/book.txt: 编码 UTF-16LE / encoding UTF-16LE\n",
+       "{root}/book.txt: 编码 UTF-16LE / encoding UTF-16LE\n{root}/book.txt: 找到 0 个章节 / 0 chapters found\n",
        {"book/", "book/book_part_1.jar", "book/book_part_2.jar", "book/book_part_3.jar", "book/book_part_4.jar",
         "book/book_part_5.jar"},
        [](Scene& s) {
@@ -263,7 +263,8 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
        "{root}/book.txt: TXT文件是空的 / the book is empty\n",
        {},
        [](Scene& s) { WriteBytes(s.book, kBook); }},
-      {"standard input", [](Scene& s) { s.FromStandardInput(s.book); }, 0, "-: 编码 GBK / encoding GBK\n", kFourJars},
+      {"standard input", [](Scene& s) { s.FromStandardInput(s.book); }, 0,
+       "-: 编码 GBK / encoding GBK\n-: 找到 0 个章节 / 0 chapters found\n", kFourJars},
       {"standard input closed",
        [](Scene& s) { s.FromStandardInput(); },
        1,
@@ -426,7 +427,9 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
 
     EXPECT_EQ(exit_code, row.exit_code);
     if (row.exit_code == 0) {
-      const std::string said = row.message.empty() ? scene.args[0] + ": 编码 GBK / encoding GBK\n" : row.message;
+      const std::string made = scene.args[0] + ": 编码 GBK / encoding GBK\n" + scene.args[0] +
+                               ": 找到 0 个章节 / 0 chapters found\n";
+      const std::string said = row.message.empty() ? made : row.message;
       EXPECT_EQ(Replace(err.str(), root, "{root}"), Replace(said, root, "{root}"));
       EXPECT_NE(out.str(), "");
     } else {

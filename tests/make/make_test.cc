@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "packaging/chapter_list.h"
 #include "packaging/volume_files.h"
 #include "support/fault_env.h"
 #include "support/temp_dir.h"
@@ -55,23 +56,23 @@ TEST_F(MakeTest, RefusalsBeforeAnythingIsCreated) {
   } cases[] = {
       {"no title", [](MakeRequest& r) { r.bookname.clear(); }, OutcomeKind::kMissingTitle, "请输入书名"},
       {"no author", [](MakeRequest& r) { r.author.clear(); }, OutcomeKind::kMissingAuthor, "请输入作者"},
-      {"no title, no author", [](MakeRequest& r) { r.bookname.clear(), r.author.clear(); },
-       OutcomeKind::kMissingTitle, "请输入书名"},
+      {"no title, no author", [](MakeRequest& r) { r.bookname.clear(), r.author.clear(); }, OutcomeKind::kMissingTitle,
+       "请输入书名"},
       {"no source", [](MakeRequest& r) { r.filename.clear(); }, OutcomeKind::kMissingSource, "请选择TXT文件"},
       {"missing source", [&](MakeRequest& r) { r.filename = dir_ / "nope.txt"; }, OutcomeKind::kMissingSource,
        "请选择TXT文件"},
       {"directory source", [&](MakeRequest& r) { r.filename = dir_.path(); }, OutcomeKind::kMissingSource,
        "请选择TXT文件"},
-      {"hidden source", [&](MakeRequest& r) { r.filename = dir_ / ".hidden.txt"; },
-       OutcomeKind::kMissingSource, "请选择TXT文件"},
-      {"device source", [](MakeRequest& r) { r.filename = "/dev/zero"; }, OutcomeKind::kMissingSource,
+      {"hidden source", [&](MakeRequest& r) { r.filename = dir_ / ".hidden.txt"; }, OutcomeKind::kMissingSource,
        "请选择TXT文件"},
+      {"device source", [](MakeRequest& r) { r.filename = "/dev/zero"; }, OutcomeKind::kMissingSource, "请选择TXT文件"},
       {"separator in title", [](MakeRequest& r) { r.bookname = u"../escape"; }, OutcomeKind::kBadTitle,
        "书名不能包含下列字符：\\ / : * ? \" < > |"},
-      {"dot-dot title", [](MakeRequest& r) { r.bookname = u".."; }, OutcomeKind::kBadTitle,
-       "书名不能是“.”或“..”"},
+      {"dot-dot title", [](MakeRequest& r) { r.bookname = u".."; }, OutcomeKind::kBadTitle, "书名不能是“.”或“..”"},
       {"control character", [](MakeRequest& r) { r.bookname = u"a\tb"; }, OutcomeKind::kBadTitle,
        "书名不能包含控制字符"},
+      {"level 0", [](MakeRequest& r) { r.level = 0; }, OutcomeKind::kBadLevel, "压缩级别须为1到12：0"},
+      {"level 13", [](MakeRequest& r) { r.level = 13; }, OutcomeKind::kBadLevel, "压缩级别须为1到12：13"},
       {"no template", [&](MakeRequest& r) { r.application_directory = dir_ / "elsewhere"; },
        OutcomeKind::kTemplateUnusable,
        "无法使用模板文件y.dat：" + (dir_ / "elsewhere" / "y.dat").string() + "（No such file or directory）"},
@@ -250,6 +251,71 @@ TEST_F(MakeTest, AnOutputRootToCreateIsMadeAfterTheChecks) {
   EXPECT_EQ(denied.message, "无法创建目录：" + (dir_ / "home2").string() + "（Permission denied）");
   // A message box shows a failure as it is: there is no folder to name.
   EXPECT_EQ(MessageWithFolder(denied), denied.message);
+}
+
+// "开卷\r\n第一回 起\r\n甲乙丙丁\r\n第二回 承\r\n戊己" (26 characters) in volumes of 4: they begin before the first
+// heading, at it, inside its line, inside its text, at a line break before the next heading, and so on.
+TEST_F(MakeTest, ChapterListsOfASplitBook) {
+  WriteBytes(book_, Hex("BF AA BE ED 0D 0A B5 DA D2 BB BB D8 20 C6 F0 0D 0A BC D7 D2 D2 B1 FB B6 A1 0D 0A B5 DA B6 FE "
+                        "BB D8 20 B3 D0 0D 0A CE EC BC BA"));
+  options_.part_sizes = {4, 4, 4, 4};
+  const std::string at_first = Hex("00 01 00 00 00 00 00 0D E7 AC AC E4 B8 80 E5 9B 9E 20 E8 B5 B7");
+  const std::string in_first =
+      Hex("00 01 00 00 00 00 00 16 E7 AC AC E4 B8 80 E5 9B 9E 20 E8 B5 B7 EF BC 88 E7 BB AD EF BC 89");
+  const std::string before_second = Hex("00 01 00 00 00 01 00 0D E7 AC AC E4 BA 8C E5 9B 9E 20 E6 89 BF");
+  const std::string in_second = ChapterListBytes(std::vector<Chapter>{{0, u"第二回 承（续）"}});
+  const std::string no_list = "<missing>";
+  struct Case {
+    SizeOption size;
+    std::vector<std::string> lists;  // entry `2` of each volume
+  } const cases[] = {
+      {SizeOption::k200k, {no_list, at_first, in_first, in_first, before_second, in_second, in_second}},
+      {SizeOption::kDefault,
+       {Hex("00 02 00 00 00 04 00 0D E7 AC AC E4 B8 80 E5 9B 9E 20 E8 B5 B7 00 00 00 11 00 0D E7 AC AC E4 BA 8C E5 "
+            "9B 9E 20 E6 89 BF")}},
+  };
+  for (const auto& c : cases) {
+    request_.size = c.size;
+    MakeOutcome outcome = Run();
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(outcome.chapters, 2u);
+    EXPECT_EQ(outcome.chapters_left_out, 0u);
+    ASSERT_EQ(outcome.jars.size(), c.lists.size());
+    for (std::size_t i = 0; i < c.lists.size(); ++i) {
+      EXPECT_EQ(EntryOf(outcome.jars[i], "2"), c.lists[i]) << outcome.jars[i];
+    }
+  }
+}
+
+TEST_F(MakeTest, BookWithoutHeadingsHasNoChapterLists) {
+  request_.size = SizeOption::k200k;
+  MakeOutcome outcome = Run();
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(outcome.chapters, 0u);
+  for (const fs::path& jar : outcome.jars) EXPECT_EQ(EntryOf(jar, "2"), "<missing>") << jar;
+}
+
+// More headings than one volume's list can hold: the first ones are listed, the outcome counts the rest.
+TEST_F(MakeTest, HeadingsPastAFullChapterList) {
+  std::string gbk;
+  for (int i = 0; i < 70000; ++i) gbk += "\xD0\xF2\n";  // 序
+  WriteBytes(book_, gbk);
+  struct Case {
+    SizeOption size;
+    std::size_t left_out;
+  } const cases[] = {
+      {SizeOption::kDefault, 70000 - 65535},
+      {SizeOption::k200k, 0},  // volumes of 100000 characters: 50000 headings each
+  };
+  options_.part_sizes = {100000, 4, 4, 4};
+  for (const auto& c : cases) {
+    request_.size = c.size;
+    MakeOutcome outcome = Run();
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(outcome.chapters, 70000u);
+    EXPECT_EQ(outcome.chapters_left_out, c.left_out);
+    EXPECT_EQ(EntryOf(outcome.jars[0], "2").substr(0, 2), c.left_out ? "\xFF\xFF" : Hex("C3 50"));
+  }
 }
 
 TEST_F(MakeTest, TitleOutsideTheCodePageGetsAUsableStem) {

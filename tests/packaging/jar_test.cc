@@ -57,6 +57,28 @@ TEST(AssembleJar, LocalHeadersOldInstallersAccept) {
   EXPECT_EQ(jar.find("PK\x06\x06"), std::string::npos);  // no zip64 record
 }
 
+// Our entries hold libdeflate's stream at the level asked for, copied by libzip as it is.
+TEST(AssembleJar, EntriesHoldTheStreamOfTheirLevel) {
+  JarTemplate y_dat = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "第" + std::to_string(i * 7919 % 1000) + "回 ";
+  const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "m"}, {"1", text}};
+  for (int level : {1, 6, 10, 12}) {
+    SCOPED_TRACE(level);
+    const std::string jar = AssembleJar(y_dat, entries, level).value();
+    const DeflatedData expected = Deflater::Create(level).value().Deflate(text);
+    auto headers = ReadLocalHeaders(jar);
+    ASSERT_EQ(headers.size(), 4u);
+    EXPECT_EQ(headers[3].name, "1");
+    EXPECT_EQ(headers[3].method, 8);
+    EXPECT_EQ(headers[3].compressed_size, expected.stream.size());
+    EXPECT_EQ(headers[3].crc, expected.crc32);
+    EXPECT_NE(jar.find(expected.stream), std::string::npos);
+    EXPECT_EQ(ReadEntries(jar)[3].second, text);
+    EXPECT_TRUE(UnzipTestPasses(jar));
+  }
+}
+
 TEST(AssembleJar, SameInputsSameBytes) {
   JarTemplate y_dat = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
   const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "m"}, {"1", "text"}};
@@ -116,6 +138,8 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
       {"NUL in an entry name", nul_name},
       {"needs a newer zip reader", new_version},
       {"directory offset and size disagree", junk_before_end},
+      // A volume without chapters would show the template's chapter list as its own.
+      {"an entry named 2", testing::MakeZip({{"META-INF/MANIFEST.MF", "m"}, {"2", "\0\0"}})},
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");

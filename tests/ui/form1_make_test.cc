@@ -303,7 +303,8 @@ class Form1MakeTest : public QObject {
     for (const QString& jar : jars) {
       QVERIFY(jar.endsWith(QLatin1String(".jar")));
       QCOMPARE(jar.contains(QLatin1String("_part_")), volumes > 1);
-      QCOMPARE(EntriesOf(work.filePath(jar)), (QStringList{"0", "1", "META-INF/MANIFEST.MF", "Reader.class"}));
+      // The book opens with a heading: every volume lists the chapter it holds or carries on.
+      QCOMPARE(EntriesOf(work.filePath(jar)), (QStringList{"0", "1", "2", "META-INF/MANIFEST.MF", "Reader.class"}));
     }
   }
 };

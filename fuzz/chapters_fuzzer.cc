@@ -1,0 +1,96 @@
+// Arbitrary text through the heading finder and the chapter lists of every volume of it, at a part size taken
+// from the input: every heading is a line of the text that the finder accepts on its own, the lists' positions
+// lie inside their volumes in text order, titles fit, and the bytes read back with DataInputStream's rules.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "packaging/chapter_list.h"
+#include "text/chapters.h"
+
+using namespace shuxia;
+
+namespace {
+
+// DataInputStream.readUnsignedShort, readInt and readUTF over `bytes`; false when they would throw.
+struct JavaReader {
+  std::string_view bytes;
+  std::size_t at = 0;
+
+  bool Unsigned(int width, std::uint32_t* value) {
+    if (at + static_cast<std::size_t>(width) > bytes.size()) return false;
+    *value = 0;
+    for (int i = 0; i < width; ++i) *value = *value << 8 | static_cast<std::uint8_t>(bytes[at++]);
+    return true;
+  }
+  bool Utf(std::u16string* text) {
+    std::uint32_t length = 0;
+    if (!Unsigned(2, &length) || at + length > bytes.size()) return false;
+    const std::size_t end = at + length;
+    text->clear();
+    while (at < end) {
+      const auto b = static_cast<std::uint8_t>(bytes[at]);
+      auto next = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[at + i]); };
+      if (b < 0x80) {
+        text->push_back(b);
+        at += 1;
+      } else if ((b & 0xE0) == 0xC0 && at + 2 <= end && (next(1) & 0xC0) == 0x80) {
+        text->push_back(static_cast<char16_t>((b & 0x1F) << 6 | (next(1) & 0x3F)));
+        at += 2;
+      } else if ((b & 0xF0) == 0xE0 && at + 3 <= end && (next(1) & 0xC0) == 0x80 && (next(2) & 0xC0) == 0x80) {
+        text->push_back(static_cast<char16_t>((b & 0x0F) << 12 | (next(1) & 0x3F) << 6 | (next(2) & 0x3F)));
+        at += 3;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t part = 1 + (std::size_t{data[0]} | std::size_t{data[1]} << 8) % 512;
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+
+  const std::vector<Heading> headings = FindHeadings(text);
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    const Heading& h = headings[i];
+    FUZZ_CHECK(h.line_start <= h.title_start && h.title_start + h.title.size() <= text.size(), "heading %zu", i);
+    FUZZ_CHECK(text.compare(h.title_start, h.title.size(), h.title) == 0, "heading %zu is not its text", i);
+    FUZZ_CHECK(HeadingTitle(h.title) == std::u16string_view(h.title), "heading %zu is refused alone", i);
+    FUZZ_CHECK(h.line_start == 0 || text[h.line_start - 1] == u'\n' || text[h.line_start - 1] == u'\r',
+               "heading %zu does not begin a line", i);
+    FUZZ_CHECK(i == 0 || headings[i - 1].title_start < h.line_start, "headings out of order at %zu", i);
+  }
+
+  for (std::size_t start = 0; start < text.size(); start += part) {
+    const std::size_t length = std::min(part, text.size() - start);
+    const std::vector<Chapter> chapters = VolumeChapters(text, headings, start, length);
+    FUZZ_CHECK(chapters.size() == VolumeChapterCount(text, headings, start, length), "count at %zu", start);
+    const std::string bytes = ChapterListBytes(chapters);
+    JavaReader reader{bytes};
+    std::uint32_t count = 0;
+    FUZZ_CHECK(reader.Unsigned(2, &count) && count == chapters.size(), "count read back at %zu", start);
+    std::int64_t last = -1;
+    for (const Chapter& chapter : chapters) {
+      std::uint32_t position = 0;
+      std::u16string title;
+      FUZZ_CHECK(reader.Unsigned(4, &position) && reader.Utf(&title), "unreadable chapter at %zu", start);
+      FUZZ_CHECK(position == static_cast<std::uint32_t>(chapter.position) && title == chapter.title,
+                 "chapter read back differs at %zu", start);
+      FUZZ_CHECK(chapter.position >= 0 && static_cast<std::size_t>(chapter.position) < std::max<std::size_t>(length, 1),
+                 "position %d outside a volume of %zu", chapter.position, length);
+      FUZZ_CHECK(chapter.position >= last, "positions out of order at %zu", start);
+      FUZZ_CHECK(!chapter.title.empty() && FirstCharacters(chapter.title, kMaxChapterTitle) == chapter.title,
+                 "title too long at %zu", start);
+      last = chapter.position;
+    }
+    FUZZ_CHECK(reader.at == bytes.size(), "bytes left over at %zu", start);
+  }
+  return 0;
+}

@@ -1,0 +1,44 @@
+// Raw deflate streams for the entries we write into volumes. libdeflate compresses a whole buffer at once and
+// makes smaller streams than zlib in the same time; the jar writer stores them in the archive as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/status.h"
+
+struct libdeflate_compressor;
+
+namespace shuxia {
+
+// Compression levels: 1 (fastest) to 12 (smallest). 10 makes volumes smaller than zlib's best in zlib's time.
+inline constexpr int kMinDeflateLevel = 1;
+inline constexpr int kMaxDeflateLevel = 12;
+inline constexpr int kDefaultDeflateLevel = 10;
+
+struct DeflatedData {
+  std::string stream;      // raw deflate: no zlib or gzip wrapper, as a zip entry holds it
+  std::uint64_t size = 0;  // bytes before deflating
+  std::uint32_t crc32 = 0;
+};
+
+// One compressor, kept for several buffers. Not for two threads at once.
+class Deflater {
+ public:
+  // Fails with kWrite when the compressor cannot be made (no memory). REQUIRES: level within 1..12.
+  static Result<Deflater> Create(int level);
+
+  Deflater() = default;
+  Deflater(Deflater&& other) noexcept;
+  Deflater& operator=(Deflater&& other) noexcept;
+  ~Deflater();
+
+  // `data` deflated as one stream, with its size and CRC-32.
+  DeflatedData Deflate(std::string_view data);
+
+ private:
+  libdeflate_compressor* compressor_ = nullptr;
+};
+
+}  // namespace shuxia

@@ -1,0 +1,136 @@
+#include "text/chapters.h"
+
+#include <array>
+
+namespace shuxia {
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Characters, counting a surrogate pair once.
+std::size_t CharacterCount(std::u16string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    n += !(IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1]));
+  }
+  return n;
+}
+
+// The marks that may stand between a heading's number and its title: ASCII punctuation and symbols, and the
+// punctuation of Chinese and Western text (、。：，《》「」（）【】·…— and their kin, in half and full width).
+bool IsPunctuation(char16_t c) {
+  if (c < 0x80) {
+    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+  }
+  static constexpr std::array<std::pair<char16_t, char16_t>, 24> kRanges = {{
+      {0x00A1, 0x00A1}, {0x00A7, 0x00A7}, {0x00AB, 0x00AB}, {0x00B6, 0x00B7}, {0x00BB, 0x00BB}, {0x00BF, 0x00BF},
+      {0x2010, 0x2027}, {0x2030, 0x205E}, {0x2E00, 0x2E52}, {0x3001, 0x3003}, {0x3008, 0x3011}, {0x3014, 0x301F},
+      {0x3030, 0x3030}, {0x303D, 0x303D}, {0x30FB, 0x30FB}, {0xFE10, 0xFE19}, {0xFE30, 0xFE52}, {0xFE54, 0xFE61},
+      {0xFE63, 0xFE63}, {0xFE68, 0xFE68}, {0xFE6A, 0xFE6B}, {0xFF01, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40},
+  }};
+  if (c >= 0xFF5B && c <= 0xFF65) return true;
+  for (const auto& [first, last] : kRanges) {
+    if (c >= first && c <= last) return true;
+  }
+  return false;
+}
+
+// True when `rest`, what follows a heading's number or word, lets the line be a heading: nothing, or a blank or
+// a punctuation mark (and then anything).
+bool EndsOrSeparates(std::u16string_view rest) {
+  return rest.empty() || IsHeadingBlank(rest[0]) || IsPunctuation(rest[0]);
+}
+
+bool IsDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９'); }
+
+bool IsChineseNumber(char16_t c) {
+  return IsDigit(c) || std::u16string_view(u"〇零一二两三四五六七八九十百千万").find(c) != std::u16string_view::npos;
+}
+
+std::size_t SpanOf(std::u16string_view s, bool (*in)(char16_t)) {
+  std::size_t n = 0;
+  while (n < s.size() && in(s[n])) ++n;
+  return n;
+}
+
+// 第 number unit, then the end or a separator.
+bool IsNumberedHeading(std::u16string_view line) {
+  if (line.empty() || line[0] != u'第') return false;
+  const std::size_t digits = SpanOf(line.substr(1), IsChineseNumber);
+  if (digits == 0 || 1 + digits >= line.size()) return false;
+  if (std::u16string_view(u"章回节卷部篇集").find(line[1 + digits]) == std::u16string_view::npos) return false;
+  return EndsOrSeparates(line.substr(2 + digits));
+}
+
+bool IsNamedHeading(std::u16string_view line) {
+  static constexpr std::array<std::u16string_view, 9> kWords = {u"序",   u"序言", u"序章", u"楔子", u"引子",
+                                                                u"前言", u"尾声", u"后记", u"番外"};
+  for (std::u16string_view word : kWords) {
+    if (line.starts_with(word) && EndsOrSeparates(line.substr(word.size()))) return true;
+  }
+  return false;
+}
+
+bool IsUpperRoman(char16_t c) { return std::u16string_view(u"IVXLCDM").find(c) != std::u16string_view::npos; }
+bool IsLowerRoman(char16_t c) { return std::u16string_view(u"ivxlcdm").find(c) != std::u16string_view::npos; }
+
+// Chapter 12, CHAPTER XII, Chapter iv: the word, a number, then the end or a separator.
+bool IsEnglishHeading(std::u16string_view line) {
+  if (!line.starts_with(u"Chapter") && !line.starts_with(u"CHAPTER")) return false;
+  std::u16string_view rest = line.substr(7);
+  const std::size_t blanks = SpanOf(rest, IsHeadingBlank);
+  rest.remove_prefix(blanks);
+  std::size_t number = SpanOf(rest, IsDigit);
+  // A Roman number stands apart from the word: "Chapterix" is no heading.
+  if (number == 0 && blanks > 0) number = SpanOf(rest, IsUpperRoman);
+  if (number == 0 && blanks > 0) number = SpanOf(rest, IsLowerRoman);
+  return number > 0 && EndsOrSeparates(rest.substr(number));
+}
+
+}  // namespace
+
+bool IsHeadingBlank(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
+
+std::u16string_view TrimBlanks(std::u16string_view line) {
+  while (!line.empty() && IsHeadingBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsHeadingBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max) {
+  std::size_t units = 0;
+  for (std::size_t n = 0; units < text.size() && n < max; ++n) {
+    const bool pair = units + 1 < text.size() && IsHighSurrogate(text[units]) && IsLowSurrogate(text[units + 1]);
+    units += pair ? 2 : 1;
+  }
+  return text.substr(0, units);
+}
+
+std::optional<std::u16string_view> HeadingTitle(std::u16string_view line) {
+  const std::u16string_view title = TrimBlanks(line);
+  // Checked on units first: a line of more than twice the limit cannot be short enough.
+  if (title.empty() || title.size() > 2 * kMaxHeadingLength || CharacterCount(title) > kMaxHeadingLength) {
+    return std::nullopt;
+  }
+  if (IsNumberedHeading(title) || IsNamedHeading(title) || IsEnglishHeading(title)) return title;
+  return std::nullopt;
+}
+
+std::vector<Heading> FindHeadings(std::u16string_view text) {
+  std::vector<Heading> headings;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(u"\r\n", start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::u16string_view line = text.substr(start, end - start);
+    if (std::optional<std::u16string_view> title = HeadingTitle(line)) {
+      headings.push_back({start, static_cast<std::size_t>(title->data() - text.data()), std::u16string(*title)});
+    }
+    if (end == text.size()) break;
+    start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+  }
+  return headings;
+}
+
+}  // namespace shuxia
