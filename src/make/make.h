@@ -49,17 +49,17 @@ struct MakeRequest {
 
 // Which message the user sees. The first five are the window's own; the rest are failures we report.
 enum class OutcomeKind {
-  kMissingTitle,    // "请输入书名"
-  kMissingAuthor,   // "请输入作者"
-  kMissingSource,   // "请选择TXT文件"
-  kNotAnsi,         // "请把TXT转换为ANSI格式"
-  kMade,            // "生成成功"
-  kBadTitle,        // the title cannot be a directory name; nothing was created
+  kMissingTitle,   // "请输入书名"
+  kMissingAuthor,  // "请输入作者"
+  kMissingSource,  // "请选择TXT文件"
+  kNotAnsi,        // "请把TXT转换为ANSI格式"
+  kMade,           // "生成成功"
+  kBadTitle,       // the title cannot be a directory name; nothing was created
   kSourceUnreadable,
   kSourceTooLarge,
   kTemplateUnusable,
-  kOutputFailed,    // the work directory or a jar could not be made
-  kTooLong,         // a title, author or maker too long for the volume descriptor
+  kOutputFailed,  // the work directory or a jar could not be made
+  kTooLong,       // a title, author or maker too long for the volume descriptor
   // --- The book's encoding and the command line's own refusals ---
   kEmptyBook,       // "TXT文件是空的": nothing but blanks and line breaks
   kUndecodable,     // no encoding decodes the book cleanly; the reason says what was tried

@@ -25,7 +25,7 @@ struct VolumeBook {
   std::u16string bookname;         // the title as typed
   std::u16string author;
   std::u16string maker;
-  std::vector<Heading> headings;  // FindHeadings of the whole text: what the volumes' chapter lists are made of
+  std::vector<Heading> headings;     // FindHeadings of the whole text: what the volumes' chapter lists are made of
   int level = kDefaultDeflateLevel;  // how hard our entries are deflated, 1..12
 };
 

@@ -242,8 +242,7 @@ TEST_F(CliTest, SeveralBooksEachMadeOnTheirOwn) {
   const std::string missing = (tmp_ / "nope.txt").string();
   CliRun run = Run({book, missing, book, "--author", "y"});
   EXPECT_EQ(run.exit_code, kExitFailed);
-  EXPECT_EQ(run.err,
-            MadeGbk(book, 1) + missing + ": 找不到文件 / no such file: " + missing + "\n" + MadeGbk(book, 1));
+  EXPECT_EQ(run.err, MadeGbk(book, 1) + missing + ": 找不到文件 / no such file: " + missing + "\n" + MadeGbk(book, 1));
   EXPECT_EQ(Lines(run.out), (std::vector<std::string>{(out_ / "x").string(), (out_ / "x" / "x.jar").string(),
                                                       (out_ / "x1").string(), (out_ / "x1" / "x.jar").string()}));
   EXPECT_EQ(Tree(out_), (std::vector<std::string>{"x/", "x/x.jar", "x1/", "x1/x.jar"}));

@@ -427,8 +427,8 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
 
     EXPECT_EQ(exit_code, row.exit_code);
     if (row.exit_code == 0) {
-      const std::string made = scene.args[0] + ": 编码 GBK / encoding GBK\n" + scene.args[0] +
-                               ": 找到 0 个章节 / 0 chapters found\n";
+      const std::string made =
+          scene.args[0] + ": 编码 GBK / encoding GBK\n" + scene.args[0] + ": 找到 0 个章节 / 0 chapters found\n";
       const std::string said = row.message.empty() ? made : row.message;
       EXPECT_EQ(Replace(err.str(), root, "{root}"), Replace(said, root, "{root}"));
       EXPECT_NE(out.str(), "");
