@@ -468,6 +468,12 @@ final class Book {
         else go(t);
     }
 
+    /** Shows the page that begins exactly at p, as it was when p was remembered. */
+    void turnTo(int p) throws IOException {
+        depth = 0;
+        show(p);
+    }
+
     /** Goes to a remembered position, at the start of its line. */
     void go(int p) throws IOException {
         depth = 0;

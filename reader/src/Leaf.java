@@ -161,13 +161,14 @@ final class Leaf extends Canvas implements Host {
             }
             if (toast != null) {
                 Font f = ui();
-                int tw = f.stringWidth(toast) + 8, th = f.getHeight() + 6, ty = h - th - 4;
+                int tw = 8, th = f.getHeight() + 6, ty = h - th - 4;
+                for (int i = 0; i < toast.length(); i++) tw += f.charWidth(toast.charAt(i));
                 g.setColor(paper);
                 g.fillRect((w - tw) / 2, ty, tw, th);
                 g.setColor(ink);
                 g.drawRect((w - tw) / 2, ty, tw - 1, th - 1);
                 g.setFont(f);
-                g.drawString(toast, w / 2, ty + 3, Graphics.TOP | Graphics.HCENTER);
+                g.drawString(toast, (w - tw) / 2 + 4, ty + 3, Graphics.TOP | Graphics.LEFT);
             }
         } catch (Throwable e) {
             app.fail(e);
@@ -194,6 +195,11 @@ final class Leaf extends Canvas implements Host {
             }
             g.drawString(items[i], 2 * MARGIN, y + 2, Graphics.TOP | Graphics.LEFT);
             g.setColor(ink);
+        }
+        if (panel == JUMP) { // the gauge, under the figure
+            int y = 3 * rh / 2 + f.getHeight() + 2;
+            g.drawRect(4 * MARGIN, y, w - 8 * MARGIN - 1, 7);
+            g.fillRect(4 * MARGIN, y, (w - 8 * MARGIN) * sel / 100, 8);
         }
         if (top > 0 || top + rows < items.length) { // a scroll bar when not everything shows
             int bar = rows * rh, y = rh + bar * top / items.length;

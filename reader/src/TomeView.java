@@ -11,7 +11,7 @@ import javax.microedition.rms.RecordStore;
  */
 public class TomeView extends MIDlet implements Runnable {
     private static final String STORE = "shuxia";
-    private static final int SAVE_AFTER_MS = 1500, SAVE_EVERY = 5, TOAST_MS = 1500;
+    private static final int SAVE_AFTER_MS = 1500, SAVE_EVERY = 5, TOAST_MS = 2000;
 
     // What the menu offers, in its order; the night item reads 日间 while night is on.
     private static final int JUMP = 0, FONT = 1, NIGHT = 2, MARKS = 3, INFO = 4, HELP = 5, EXIT = 6;
@@ -158,7 +158,7 @@ public class TomeView extends MIDlet implements Runnable {
                 mark();
                 leaf.close();
             } else {
-                book.go(saved.at[i - 1]);
+                book.turnTo(saved.at[i - 1]);
                 moved();
                 leaf.close();
             }
@@ -195,7 +195,7 @@ public class TomeView extends MIDlet implements Runnable {
             leaf.close();
             return;
         }
-        leaf.open(Leaf.JUMP, "跳转", new String[] {p + "%", "4 6：减、加 1%", "2 8：减、加 10%"}, p, false, "跳转", null);
+        leaf.open(Leaf.JUMP, "跳转", new String[] {p + "%", "", "4 6：减、加 1%", "2 8：减、加 10%"}, p, false, "跳转", null);
     }
 
     private void listMarks(int chosen) {
