@@ -14,6 +14,8 @@ packages=(
   ecj openjdk-17-jdk-headless junit4
   # tests
   libgtest-dev zip unzip xvfb xauth
+  # the reader on J2ME runtimes: a private X display, keys, screen pictures and their comparison
+  xdotool x11-utils x11-apps imagemagick bc python3-xlib
   # a font that shows Chinese in the window
   fonts-wqy-microhei
   # sanitizers and fuzzing

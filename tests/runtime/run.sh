@@ -60,7 +60,7 @@ cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$out/p
 printf 'MIDlet-1: Probe, , Probe\nMIDlet-Name: Probe\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$out/probe/manifest"
 probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that volume
   local jar=$1 setup=$2 dir
-  dir=$out/probe/$(basename "$jar" .jar)-$setup
+  dir=$out/probe/$emu-$size/$(basename "$jar" .jar)-$setup # one per lane: lanes run side by side
   if [ ! -f "$dir.jar" ]; then
     mkdir -p "$dir"
     cp "$out/probe/classes/"*.class "$dir/"
