@@ -118,6 +118,7 @@ lane() { # lane EMU SIZE: every scenario on one emulator at one screen size
   done
 }
 # Lanes run side by side, JOBS at a time: an emulator waits for keys far more than it computes.
+trap 'kill $(jobs -p) 2>/dev/null; exit 130' INT TERM
 for size in $sizes; do
   for emu in $emus; do
     while [ "$(jobs -rp | wc -l)" -ge "${JOBS:-3}" ]; do wait -n; done

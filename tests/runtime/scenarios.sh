@@ -8,7 +8,7 @@
 # 1 2 3, KP_1 KP_2 KP_3 its 7 8 9, KP_5 and KP_0 its 5 and 0. Return is FIRE on one build and 5 on
 # the other, so it is not used.
 
-SCENARIOS="paging menus keys restart verse mixed"
+SCENARIOS="paging menus keys restart verse mixed broken"
 
 rep() { # rep N KEY: the key N times
   local i
@@ -117,3 +117,14 @@ compare_pages() {
 }
 scenario_verse() { compare_pages "$(vol verse)"; }
 scenario_mixed() { compare_pages "$(vol mixed)"; }
+
+# A volume whose text is missing: the reader says so on its own screen, and 5 leaves.
+scenario_broken() {
+  local v=$dir/broken.jar
+  cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
+  convert -size "$size" xc:white "$dir/white.png"
+  exits=reader
+  run reader "$v" shot KP_5 || return
+  differ reader.1 white "a message shows in place of the page"
+  if [ -f "$dir/reader.png" ]; then check FAIL "$scenario: 5 leaves" "the reader still runs"; else check OK "$scenario: 5 leaves"; fi
+}
