@@ -156,8 +156,9 @@ final class Leaf extends Canvas implements Host {
             g.setFont(font);
             g.setColor(ink);
             int lh = lineHeight();
-            for (int i = 0; i < book.count; i++) {
-                g.drawString(book.lines[i], MARGIN, top + i * lh, Graphics.TOP | Graphics.LEFT);
+            String[] lines = book.lines; // the saver's thread may repaint while a key lays out a page
+            for (int i = 0; i < book.count && i < lines.length; i++) {
+                if (lines[i] != null) g.drawString(lines[i], MARGIN, top + i * lh, Graphics.TOP | Graphics.LEFT);
             }
             if (toast != null) {
                 Font f = ui();

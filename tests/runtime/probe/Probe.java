@@ -89,7 +89,9 @@ final class Page extends Canvas implements Host {
             g.drawLine(0, top - 2, w, top - 2);
             g.setFont(font);
             g.setColor(night ? 0xB4B4B4 : 0x000000);
-            for (int i = 0; i < book.count; i++) g.drawString(book.lines[i], 2, top + i * lh, Graphics.TOP | Graphics.LEFT);
+            for (int i = 0; i < book.count; i++) {
+                g.drawString(book.lines[i], 2, top + i * lh, Graphics.TOP | Graphics.LEFT);
+            }
         } catch (Throwable e) {
             throw new RuntimeException("Probe failed: " + e);
         }
