@@ -40,6 +40,7 @@ scenario_menus() {
     q Down q shot w shot \
     q Down Down q shot r shot \
     q Down Down Down q shot w shot \
+    q Down Down Down q q sleep:2.5 q Down Down Down q shot Down r shot w \
     q Down Down Down Down q shot KP_5 shot \
     q Down Down Down Down Down q shot Down shot w shot \
     q KP_5 shot \
@@ -53,13 +54,15 @@ scenario_menus() {
   same reader.6 reader.first "# turns it off again"
   differ reader.7 reader.first "书签 opens"
   same reader.8 reader.first "书签 closes"
-  differ reader.9 reader.first "信息 opens"
-  same reader.10 reader.first "5 closes 信息"
-  differ reader.11 reader.first "帮助 opens"
-  same reader.13 reader.first "帮助 closes"
-  same reader.14 reader.first "5 closes the menu"
-  differ reader.15 reader.first "跳转 opens"
-  differ reader.16 reader.15 "the jump gauge moves"
+  differ reader.9 reader.7 "添加书签 adds one to the list"
+  same reader.10 reader.7 "# in the list deletes it"
+  differ reader.11 reader.first "信息 opens"
+  same reader.12 reader.first "5 closes 信息"
+  differ reader.13 reader.first "帮助 opens"
+  same reader.15 reader.first "帮助 closes"
+  same reader.16 reader.first "5 closes the menu"
+  differ reader.17 reader.first "跳转 opens"
+  differ reader.18 reader.17 "the jump gauge moves"
   same reader probe.first "a jump to 50% shows the page the layout gives"
 }
 
