@@ -372,9 +372,9 @@ final class Book {
     }
 
     /**
-     * Lays out the page that ends at e, as its lines fall when laid out from their paragraph. A
-     * page never begins with a blank line: when the one rows lines up from e is blank, the page
-     * ends before the blank lines that precede e instead, as paging forward would have left it.
+     * Lays out the page before e, its lines as they fall when laid out from their paragraph. It
+     * ends after the last line above e that is not blank, or after as few of the blank lines below
+     * that one as keep its top line from being blank; turning on from it comes back to e.
      */
     private void showBefore(int e) throws IOException {
         int lo = e > BACK ? e - BACK : 0;

@@ -125,7 +125,7 @@ public class TomeView extends MIDlet implements Runnable {
         moved();
     }
 
-    /** Adds a bookmark at this page, unless the newest one is already here, and says so on the page. */
+    /** Adds a bookmark at this page unless one is already there, and says which on the page. */
     void mark() {
         boolean have = false;
         for (int i = 0; i < saved.marks; i++) have |= saved.at[i] == book.start;
