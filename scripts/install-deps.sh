@@ -17,6 +17,8 @@ packages=(
   libgtest-dev zip unzip xvfb xauth
   # real Chinese text: tests/data/books/make.sh and bench/detect.sh make their samples from it
   fortunes-zh opencc
+  # the reader on J2ME runtimes: a private X display, keys, screen pictures and their comparison
+  xdotool x11-utils x11-apps imagemagick bc python3-xlib
   # a font that shows Chinese in the window
   fonts-wqy-microhei
   # sanitizers and fuzzing

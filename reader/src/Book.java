@@ -22,7 +22,12 @@ final class Book {
     static final int BACK = 2048;
     private static final int CHUNK = 256;
     private static final int SKIP = 4096;
-    private static final int HISTORY = 16;
+    private static final int HISTORY = 64; // pages turned back exactly as they came
+    private static final int SLACK = 16; // blank lines that turning back looks past
+
+    /** Marks that never begin a line, and marks that never end one. */
+    private static final String CLOSING = "，。、；：？！…‥）》」』】〕〉］｝’”％・·～!),.:;?]}";
+    private static final String OPENING = "（《「『【〔〈［｛‘“";
 
     private final Host host;
     String title = "", author = "", maker = "", info = "";
@@ -32,6 +37,12 @@ final class Book {
 
     /** The page: lines[0..count) drawn from start; end is where the next page begins. */
     int start, end, count;
+
+    /** Where the first page begins (after any blank lines); whether nothing but blanks follows the page. */
+    int head;
+    boolean last;
+
+    private int letters = -1;
     String[] lines = new String[0];
     private int width, rows;
 
@@ -80,6 +91,12 @@ final class Book {
         return s.startsWith(label) ? s.substring(label.length()) : s;
     }
 
+    /** The title as a reader writes it: "红楼梦_part_1" is volume 1 of 红楼梦. */
+    String name() {
+        int k = title.indexOf("_part_");
+        return k < 0 ? title : title.substring(0, k) + " " + title.substring(k + 6);
+    }
+
     /** Opens the text and finds its length; fails when it is missing, damaged or holds no text. */
     void open() throws IOException {
         reopen();
@@ -91,11 +108,36 @@ final class Book {
             skipTo(Integer.MAX_VALUE);
             reopen();
         }
-        for (int i = 0; ; i++) {
-            int c = ch(i);
-            if (c < 0) throw new IOException(EMPTY);
-            if (c != '\r' && c != '\n') break;
+        head = skipBlank(0);
+        if (ch(head) < 0) throw new IOException(EMPTY);
+    }
+
+    /**
+     * Characters of text in the volume, line breaks and blanks not counted. Read through once on
+     * a stream of its own, so the page window stays as it is.
+     */
+    int letters() throws IOException {
+        if (letters >= 0) return letters;
+        InputStream s = host.openText();
+        if (s == null) throw new IOException(NO_TEXT);
+        try {
+            byte[] b = new byte[SKIP];
+            int count = 0, odd = -1, got;
+            while ((got = s.read(b, 0, SKIP)) > 0) {
+                for (int k = 0; k < got; k++) {
+                    if (odd < 0) {
+                        odd = b[k] & 0xFF;
+                    } else {
+                        if (!blank(odd | (b[k] & 0xFF) << 8)) count++;
+                        odd = -1;
+                    }
+                }
+            }
+            letters = count - 1; // the mark FF FE
+        } finally {
+            s.close();
         }
+        return letters;
     }
 
     private void reopen() throws IOException {
@@ -216,15 +258,39 @@ final class Book {
         return c > ' ' && c < 0x2E80;
     }
 
+    private static boolean blank(int c) {
+        return c == ' ' || c == '\t' || c == 0x3000 || c == '\r' || c == '\n';
+    }
+
     private boolean breakAt(int p) throws IOException {
         int c = ch(p);
         return c == '\n' || c == '\r' && ch(p + 1) != '\n';
     }
 
+    /** Skips lines that hold nothing but blanks from the line start p; at the end of the text, returns it. */
+    private int skipBlank(int p) throws IOException {
+        for (int i = p; ; i++) {
+            int c = ch(i);
+            if (c < 0) return i;
+            if (c == '\n' || c == '\r' && ch(i + 1) != '\n') p = i + 1;
+            else if (!blank(c)) return p;
+        }
+    }
+
+    /** Whether the text from p to e holds nothing but blanks and line breaks. */
+    private boolean blank(int p, int e) throws IOException {
+        for (; p < e; p++) {
+            if (!blank(ch(p))) return false;
+        }
+        return true;
+    }
+
     /**
      * Measures the line that begins at s and returns where the next one begins; sets len to the
-     * characters to draw. A line never passes limit. CJK characters break anywhere, a run of
-     * non-CJK letters wraps as a word unless it is longer than the line.
+     * characters to draw. A line never passes limit. CJK characters break anywhere, except that a
+     * closing mark never begins a line and an opening one never ends it: characters move down
+     * with the mark instead. A run of non-CJK letters wraps as a word; one longer than a whole
+     * line is cut where the line ends.
      */
     private int line(int s, int limit) throws IOException {
         int x = 0, brk = -1, i = s;
@@ -247,7 +313,18 @@ final class Book {
                     while (i < limit && ch(i) == ' ') i++;
                     return i;
                 }
-                if (brk > s) i = brk;
+                if (brk > s && brk < i && fits(brk)) i = brk;
+                // Move back over at most a few characters (a word counts as one) to a place
+                // where neither mark rule is broken; failing that, cut where the line ends.
+                for (int j = i, k = 0; j > s && k < 4; k++) {
+                    int a = ch(j - 1), b = ch(j);
+                    if (CLOSING.indexOf(b) < 0 && OPENING.indexOf(a) < 0 && (j == i || !inWord(a) || !inWord(b))) {
+                        i = j;
+                        break;
+                    }
+                    for (j--; j > s && inWord(ch(j - 1)) && inWord(ch(j)); j--) {
+                    }
+                }
                 len = i - s;
                 return i;
             }
@@ -257,56 +334,90 @@ final class Book {
         }
     }
 
-    /** Lays out the page that begins at p. */
+    /** Whether the word that begins at p fits on a line of its own. */
+    private boolean fits(int p) throws IOException {
+        int x = 0;
+        for (int c; inWord(c = ch(p)); p++) {
+            x += width((char) c);
+            if (x > width) return false;
+        }
+        return true;
+    }
+
+    /** Lays out the page that begins at p, or at the first line after p that is not blank. */
     void show(int p) throws IOException {
         if (p > total) p = total;
         if (p < 0) p = 0;
         if (p < base || p > base + n) reach(p > BACK ? p - BACK : 0);
         keep = p > BACK ? p - BACK : 0;
         if (keep < base) keep = base;
-        start = p;
+        int i = skipBlank(p);
+        if (ch(i) < 0 && p > head) { // only blanks follow: show the last page instead
+            showBefore(i);
+            return;
+        }
+        start = i;
         count = 0;
-        int i = p;
         while (count < rows && ch(i) >= 0) {
             int j = line(i, Integer.MAX_VALUE);
             lines[count++] = new String(buf, i - base, len);
             i = j;
         }
         end = i;
+        ended();
     }
 
-    /** Lays out the page that ends exactly at e, as its lines fall when laid out from their paragraph. */
+    private void ended() throws IOException {
+        last = ch(skipBlank(end)) < 0;
+    }
+
+    /**
+     * Lays out the page before e, its lines as they fall when laid out from their paragraph. It
+     * ends after the last line above e that is not blank, or after as few of the blank lines below
+     * that one as keep its top line from being blank; turning on from it comes back to e.
+     */
     private void showBefore(int e) throws IOException {
         int lo = e > BACK ? e - BACK : 0;
         reach(lo);
         int from = lo;
         for (int i = e - 2, breaks = 0; i >= lo; i--) {
-            if (breakAt(i) && ++breaks >= rows) {
+            if (breakAt(i) && ++breaks >= rows + SLACK) {
                 from = i + 1;
                 break;
             }
         }
-        int[] ring = new int[rows];
+        int size = rows + SLACK + 1;
+        int[] ring = new int[size];
         int k = 0;
         for (int i = from, j; i < e; i = j) {
-            ring[k++ % rows] = i;
+            ring[k++ % size] = i;
             j = line(i, e);
             if (j == i) break;
         }
-        int i = k > rows ? ring[k % rows] : from;
+        ring[k % size] = e;
+        // The page ends after the last line that is not blank, or after as few of the blank lines
+        // that follow it as keep its top line from being blank.
+        int m = k;
+        while (m > 0 && k - m < SLACK && blank(ring[(m - 1) % size], ring[m % size])) m--;
+        while (m <= k && m > rows && blank(ring[(m - rows) % size], ring[(m - rows + 1) % size])) m++;
+        if (m > k) m = k;
+        int top = m > rows ? m - rows : 0;
+        int i = skipBlank(ring[top % size]);
         start = i;
         count = 0;
-        while (i < e && count < rows) {
-            int j = line(i, e);
+        int stop = ring[m % size];
+        while (i < stop && count < rows) {
+            int j = line(i, stop);
             lines[count++] = new String(buf, i - base, len);
             i = j;
         }
-        end = e;
+        end = stop;
+        ended();
     }
 
     /** Turns to the next page; false at the end. */
     boolean next() throws IOException {
-        if (ch(end) < 0) return false;
+        if (last) return false;
         if (depth == HISTORY) {
             System.arraycopy(history, 1, history, 0, HISTORY - 1);
             depth--;
@@ -318,7 +429,7 @@ final class Book {
 
     /** Turns back to where the previous page began; false at the start. */
     boolean prev() throws IOException {
-        if (start <= 0) return false;
+        if (start <= head) return false;
         if (depth > 0 && history[depth - 1] < start) {
             show(history[--depth]);
         } else {
@@ -345,6 +456,22 @@ final class Book {
             return;
         }
         show(lineAt((int) ((long) total * percent / 100)));
+    }
+
+    /**
+     * Moves a tenth of the volume forward (dir 1) or back (-1), to the start of a line; from the
+     * last tenth forward is the last page, from the first tenth back is the first.
+     */
+    void tenth(int dir) throws IOException {
+        int t = start + dir * (total / 10);
+        if (t >= total) jump(100);
+        else go(t);
+    }
+
+    /** Shows the page that begins exactly at p, as it was when p was remembered. */
+    void turnTo(int p) throws IOException {
+        depth = 0;
+        show(p);
     }
 
     /** Goes to a remembered position, at the start of its line. */
@@ -376,7 +503,7 @@ final class Book {
 
     /** Percentage read at the end of the page: integer arithmetic, 100 on the last page. */
     int percent() {
-        if (total <= 0 || end >= total) return 100;
+        if (last || total <= 0 || end >= total) return 100;
         return (int) ((long) end * 100 / total);
     }
 

@@ -1,51 +1,35 @@
 import java.io.IOException;
-import javax.microedition.lcdui.Alert;
-import javax.microedition.lcdui.Command;
-import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.Displayable;
-import javax.microedition.lcdui.Form;
-import javax.microedition.lcdui.List;
-import javax.microedition.lcdui.TextBox;
-import javax.microedition.lcdui.TextField;
 import javax.microedition.midlet.MIDlet;
+import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
 
 /**
- * The reader of one volume: opens at the remembered page, offers the menu, and keeps the position,
- * font, colours and bookmarks in its record store. A background thread saves shortly after the
- * reader stops turning pages, so a phone that kills the MIDlet loses little.
+ * The reader of one volume: opens at the remembered page, answers the keys and the menu, and keeps
+ * the position, font, colours and bookmarks in its record store. A background thread saves shortly
+ * after the reader stops turning pages, so a phone that kills the MIDlet loses little.
  */
-public class TomeView extends MIDlet implements CommandListener, Runnable {
+public class TomeView extends MIDlet implements Runnable {
     private static final String STORE = "shuxia";
-    private static final String[] MENU = {"跳转", "字体", "夜间", "书签", "信息", "退出"};
-    private static final int JUMP = 0, FONT = 1, NIGHT = 2, MARKS = 3, INFO = 4, EXIT = 5;
-    private static final int SAVE_AFTER_MS = 1500, SAVE_EVERY = 5;
+    private static final int SAVE_AFTER_MS = 1500, SAVE_EVERY = 5, TOAST_MS = 2000;
+
+    // What the menu offers, in its order; the night item reads 日间 while night is on.
+    private static final int JUMP = 0, FONT = 1, NIGHT = 2, MARKS = 3, INFO = 4, HELP = 5, EXIT = 6;
+    private static final String[] MENU = {"跳转", "字体", "夜间", "书签", "信息", "帮助", "退出"};
+    private static final String HELP_TEXT = "2 4 上 左：上一页\n8 6 下 右：下一页\n5 确认 左软键：菜单\n"
+            + "7 9：退、进十分之一\n0：加书签\n*：字号\n#：夜间、日间\n\n菜单中：\n2 8 上 下：选\n4 6 左 右：翻屏\n"
+            + "确认 左软键：选定\n5 右软键：返回\n书签中 #：删除";
 
     private Display display;
     private Leaf leaf;
     private Book book;
     private Saved saved; // null until the store was read: nothing is saved before that
     private int key;
-
-    private final Command[] commands = new Command[MENU.length];
-    private final Command day = new Command("日间", Command.SCREEN, 3);
-    private final Command back = new Command("返回", Command.BACK, 1);
-    private final Command ok = new Command("确定", Command.OK, 1);
-    private final Command first = new Command("开头", Command.SCREEN, 2);
-    private final Command last = new Command("结尾", Command.SCREEN, 3);
-    private final Command delete = new Command("删除", Command.SCREEN, 2);
-    private Displayable menu, fonts, marks, jumper;
+    private int[] acts; // what each item of the open menu does
 
     private boolean running, dirty;
     private long lastTurn;
     private int turns;
-
-    public TomeView() {
-        for (int i = 0; i < MENU.length; i++) {
-            commands[i] = new Command(MENU[i], i == EXIT ? Command.EXIT : Command.SCREEN, i + 1);
-        }
-    }
 
     protected void startApp() {
         if (display != null) return; // resumed after a pause
@@ -53,17 +37,16 @@ public class TomeView extends MIDlet implements CommandListener, Runnable {
         try {
             leaf = new Leaf(this);
             book = leaf.book;
+            display.setCurrent(leaf);
             book.describe(getClass().getResourceAsStream("/0"));
             book.open();
             key = book.info.hashCode() ^ book.title.hashCode();
             load();
+            // Everything the first layout depends on is in place before the canvas may lay out.
             leaf.night = saved.night;
-            leaf.setSize(saved.font);
             book.start = saved.pos < book.total ? saved.pos : 0;
-            for (int i = 0; i < MENU.length; i++) leaf.addCommand(commands[i]);
-            if (leaf.night) swapNight();
-            leaf.setCommandListener(this);
-            display.setCurrent(leaf);
+            leaf.ready = true;
+            leaf.setSize(saved.font);
             running = true;
             new Thread(this).start();
         } catch (Throwable e) {
@@ -81,29 +64,23 @@ public class TomeView extends MIDlet implements CommandListener, Runnable {
         if (book != null) book.close();
     }
 
-    /** Shows a readable message in place of the page. */
+    /** Shows a readable message in place of the page; any command key then ends the reader. */
     void fail(Throwable e) {
         running = false;
         String m = e instanceof IOException && e.getMessage() != null ? e.getMessage() : "出错：" + e;
-        Form f = new Form("书匣");
-        f.append(m);
-        f.addCommand(commands[EXIT]);
-        f.setCommandListener(this);
-        display.setCurrent(f);
+        leaf.ready = true;
+        leaf.text(Leaf.FAIL, "书匣", m);
     }
 
-    void turned() {
-        synchronized (this) {
-            dirty = true;
-            turns++;
-            lastTurn = System.currentTimeMillis();
-        }
+    void exit() {
+        destroyApp(true);
+        notifyDestroyed();
     }
 
     public void run() {
         while (running) {
             try {
-                Thread.sleep(500);
+                Thread.sleep(250);
             } catch (InterruptedException e) {
             }
             boolean due;
@@ -111,132 +88,151 @@ public class TomeView extends MIDlet implements CommandListener, Runnable {
                 due = dirty && (turns >= SAVE_EVERY || System.currentTimeMillis() - lastTurn >= SAVE_AFTER_MS);
             }
             if (due) save();
-        }
-    }
-
-    /** Opens the menu as a list, for runtimes that show no commands on a canvas. */
-    void menu() {
-        String[] items = new String[MENU.length];
-        for (int i = 0; i < MENU.length; i++) items[i] = MENU[i];
-        if (leaf.night) items[NIGHT] = day.getLabel();
-        menu = show(new List("菜单", List.IMPLICIT, items, null));
-    }
-
-    private Displayable show(Displayable d) {
-        d.addCommand(back);
-        d.setCommandListener(this);
-        display.setCurrent(d);
-        return d;
-    }
-
-    public void commandAction(Command c, Displayable d) {
-        try {
-            if (c == commands[EXIT]) {
-                exit();
-            } else if (c == back) {
-                display.setCurrent(leaf);
-            } else if (d == leaf) {
-                act(c == day ? NIGHT : indexOf(c));
-            } else if (d == menu) {
-                act(((List) d).getSelectedIndex());
-            } else if (d == fonts) {
-                leaf.setSize(((List) d).getSelectedIndex());
-                dirty = true;
-                display.setCurrent(leaf);
-            } else if (d == marks) {
-                mark(c, ((List) d).getSelectedIndex());
-            } else if (d == jumper) {
-                if (c == ok) {
-                    String s = ((TextBox) d).getString();
-                    book.jump(s.length() == 0 ? 0 : Integer.parseInt(s));
-                } else {
-                    book.jump(c == first ? 0 : 100);
-                }
-                moved();
+            if (leaf.toast != null && System.currentTimeMillis() > leaf.toastUntil) {
+                leaf.toast = null;
+                leaf.repaint();
             }
-        } catch (Throwable e) {
-            fail(e);
         }
     }
 
-    private int indexOf(Command c) {
-        for (int i = 0; i < MENU.length; i++) {
-            if (commands[i] == c) return i;
+    private void moved() {
+        synchronized (this) {
+            dirty = true;
+            turns++;
+            lastTurn = System.currentTimeMillis();
         }
-        return -1;
+    }
+
+    // ---- keys on the page
+
+    void turn(int dir) throws IOException {
+        if (dir > 0 ? book.next() : book.prev()) moved();
+    }
+
+    void tenth(int dir) throws IOException {
+        book.tenth(dir);
+        moved();
+    }
+
+    void font(int size) {
+        leaf.setSize(size);
+        moved();
+    }
+
+    void night() {
+        leaf.night = !leaf.night;
+        leaf.repaint();
+        moved();
+    }
+
+    /** Adds a bookmark at this page unless one is already there, and says which on the page. */
+    void mark() {
+        boolean have = false;
+        for (int i = 0; i < saved.marks; i++) have |= saved.at[i] == book.start;
+        if (!have) {
+            saved.add(book.start, book.excerpt(Saved.NOTE));
+            moved();
+        }
+        leaf.toast = have ? "书签已在" : "已加书签";
+        leaf.toastUntil = System.currentTimeMillis() + TOAST_MS;
+    }
+
+    // ---- the menu and its panels
+
+    void menu() {
+        int[] a = {JUMP, FONT, NIGHT, MARKS, INFO, HELP, EXIT};
+        String[] items = new String[a.length];
+        for (int i = 0; i < a.length; i++) items[i] = MENU[a[i]];
+        if (leaf.night) items[NIGHT] = "日间";
+        acts = a;
+        leaf.open(Leaf.MENU, "菜单", items, 0, true, "选择", null);
+    }
+
+    /** The reader chose item i of a list panel. */
+    void chose(int panel, int i) throws IOException {
+        if (panel == Leaf.FONTS) {
+            leaf.close();
+            font(i);
+        } else if (panel == Leaf.MARKS) {
+            if (i == 0) {
+                mark();
+                leaf.close();
+            } else {
+                book.turnTo(saved.at[i - 1]);
+                moved();
+                leaf.close();
+            }
+        } else if (panel == Leaf.MENU) {
+            act(acts[i]);
+        }
     }
 
     private void act(int what) throws IOException {
         if (what == JUMP) {
-            TextBox t = new TextBox("跳转到（0-100%）", "" + book.percent(), 3, TextField.NUMERIC);
-            t.addCommand(ok);
-            t.addCommand(first);
-            t.addCommand(last);
-            jumper = show(t);
+            jumpTo(book.percent(), false);
         } else if (what == FONT) {
-            List l = new List("字体", List.IMPLICIT, new String[] {"小", "中", "大"}, null);
-            l.setSelectedIndex(leaf.size, true);
-            fonts = show(l);
+            leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大"}, leaf.size, true, "选择", null);
         } else if (what == NIGHT) {
-            leaf.night = !leaf.night;
-            swapNight();
-            dirty = true;
-            display.setCurrent(leaf);
-            leaf.repaint();
+            leaf.close();
+            night();
         } else if (what == MARKS) {
-            listMarks();
+            listMarks(0);
         } else if (what == INFO) {
-            Alert a = new Alert("信息", "书名：" + book.title + "\n作者：" + book.author + "\n制作：" + book.maker
-                    + "\n共 " + book.total + " 字，已读 " + book.percent() + "%", null, null);
-            a.setTimeout(Alert.FOREVER);
-            display.setCurrent(a, leaf);
+            leaf.text(Leaf.TEXT, "信息", "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker
+                    + "\n字数：" + book.letters() + "\n位置：" + book.percent() + "%");
+        } else if (what == HELP) {
+            leaf.text(Leaf.TEXT, "帮助", HELP_TEXT);
         } else if (what == EXIT) {
             exit();
         }
     }
 
-    private void swapNight() {
-        Command off = leaf.night ? commands[NIGHT] : day;
-        leaf.removeCommand(off);
-        leaf.addCommand(off == day ? commands[NIGHT] : day);
+    /** Shows the jump gauge at percent p, or, when go, jumps there and returns to the page. */
+    void jumpTo(int p, boolean go) throws IOException {
+        if (go) {
+            book.jump(p);
+            moved();
+            leaf.close();
+            return;
+        }
+        leaf.open(Leaf.JUMP, "跳转", new String[] {p + "%", "", "4 6：减、加 1%", "2 8：减、加 10%"}, p, false, "跳转", null);
     }
 
-    private void listMarks() {
-        List l = new List("书签", List.IMPLICIT);
-        l.append("添加书签", null);
+    private void listMarks(int chosen) {
+        String[] items = new String[saved.marks + 1];
+        items[0] = "添加书签";
         for (int i = 0; i < saved.marks; i++) {
             int p = book.total > 0 ? (int) ((long) saved.at[i] * 100 / book.total) : 0;
-            l.append(p + "% " + saved.note[i], null);
+            items[i + 1] = p + "% " + saved.note[i];
         }
-        l.addCommand(delete);
-        marks = show(l);
+        leaf.open(Leaf.MARKS, "书签", items, chosen < items.length ? chosen : items.length - 1, true, "选择",
+                saved.marks > 0 ? "#删除" : null);
     }
 
-    private void mark(Command c, int i) throws IOException {
-        if (c == delete) {
-            if (i < 1) return;
-            saved.remove(i - 1);
-            dirty = true;
-            listMarks();
-        } else if (i == 0) {
-            saved.add(book.start, book.excerpt(Saved.NOTE));
-            dirty = true;
-            listMarks();
-        } else if (i > 0) {
-            book.go(saved.at[i - 1]);
-            moved();
+    void unmark(int i) {
+        if (i < 1) return;
+        saved.remove(i - 1);
+        moved();
+        listMarks(i);
+    }
+
+    // ---- the record store
+
+    /** The ids of the records in the store, found by enumeration: some runtimes misreport the next id. */
+    private static int[] ids(RecordStore rs) throws Exception {
+        RecordEnumeration e = rs.enumerateRecords(null, null, false);
+        int[] ids = new int[e.numRecords()];
+        for (int i = 0; i < ids.length; i++) ids[i] = e.nextRecordId();
+        e.destroy();
+        // Newest (highest id) last.
+        for (int i = 1; i < ids.length; i++) {
+            for (int j = i; j > 0 && ids[j - 1] > ids[j]; j--) {
+                int t = ids[j];
+                ids[j] = ids[j - 1];
+                ids[j - 1] = t;
+            }
         }
-    }
-
-    private void moved() {
-        dirty = true;
-        display.setCurrent(leaf);
-        leaf.repaint();
-    }
-
-    private void exit() {
-        destroyApp(true);
-        notifyDestroyed();
+        return ids;
     }
 
     private void load() {
@@ -244,26 +240,24 @@ public class TomeView extends MIDlet implements CommandListener, Runnable {
         RecordStore rs = null;
         try {
             rs = RecordStore.openRecordStore(STORE, true);
+            int[] ids = ids(rs);
             // Take the newest record that this reader understands.
-            for (int id = rs.getNextRecordID() - 1, k = 0; id > 0 && k < 64; id--, k++) {
-                try {
-                    Saved s = Saved.decode(rs.getRecord(id), key);
-                    if (s != null) {
-                        saved = s;
-                        return;
-                    }
-                } catch (Exception e) { // a deleted id
+            for (int i = ids.length - 1; i >= 0; i--) {
+                Saved s = Saved.decode(rs.getRecord(ids[i]), key);
+                if (s != null) {
+                    saved = s;
+                    return;
                 }
             }
-        } catch (Exception e) {
+        } catch (Exception e) { // an unreadable store: start afresh
         } finally {
             close(rs);
         }
     }
 
     /**
-     * Keeps exactly one record: some runtimes add a record on setRecord or renumber on delete, so a
-     * store that holds more than one is dropped and written afresh.
+     * Keeps one record: replaces it, then deletes every older one, newest first. Some runtimes add a
+     * record on setRecord or renumber the later records on delete; this order never loses the newest.
      */
     private synchronized void save() {
         if (book == null || leaf == null || saved == null) return;
@@ -276,23 +270,11 @@ public class TomeView extends MIDlet implements CommandListener, Runnable {
         RecordStore rs = null;
         try {
             rs = RecordStore.openRecordStore(STORE, true);
-            int n = rs.getNumRecords();
-            if (n == 1) {
-                for (int id = rs.getNextRecordID() - 1, k = 0; id > 0 && k < 64; id--, k++) {
-                    try {
-                        rs.setRecord(id, b, 0, b.length);
-                        return;
-                    } catch (Exception e) { // not this id
-                    }
-                }
-            }
-            if (n > 0) {
-                close(rs);
-                rs = null;
-                RecordStore.deleteRecordStore(STORE);
-                rs = RecordStore.openRecordStore(STORE, true);
-            }
-            rs.addRecord(b, 0, b.length);
+            int[] ids = ids(rs);
+            if (ids.length == 1) rs.setRecord(ids[0], b, 0, b.length);
+            else rs.addRecord(b, 0, b.length);
+            ids = ids(rs);
+            for (int i = ids.length - 2; i >= 0; i--) rs.deleteRecord(ids[i]);
         } catch (Exception e) { // a full or broken store must not stop reading
         } finally {
             close(rs);

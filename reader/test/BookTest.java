@@ -173,10 +173,25 @@ public class BookTest {
             {"ab中文cd", 4, new String[] {"ab中", "文cd"}},
             {"中ab", 3, new String[] {"中", "ab"}}, // the word moves whole
             {"a\r\nb\nc\rd", 9, new String[] {"a", "b", "c", "d"}},
-            {"\n\nx", 9, new String[] {"", "", "x"}},
+            {"\n\nx", 9, new String[] {"x"}}, // a page never begins with a blank line
+            {"\u3000 \r\n\u3000\nx", 9, new String[] {"x"}},
             {"a\r\rb", 9, new String[] {"a", "", "b"}},
             {"中", 1, new String[] {"中"}}, // a glyph wider than the line still shows
             {"\u3000\u3000天地玄黄", 8, new String[] {"\u3000\u3000天地", "玄黄"}},
+            // A closing mark never begins a line: the character before it moves down too.
+            {"一二三四。", 8, new String[] {"一二三", "四。"}},
+            {"一二三四。」五", 8, new String[] {"一二三", "四。」五"}},
+            {"一二三，", 6, new String[] {"一二", "三，"}},
+            {"ab, cd.", 3, new String[] {"ab,", "cd."}},
+            // An opening mark never ends one.
+            {"一二三（四）", 8, new String[] {"一二三", "（四）"}},
+            {"一二“三”", 6, new String[] {"一二", "“三”"}},
+            // A run of marks longer than the look-back is cut where the line ends.
+            {"一。。。。。。", 4, new String[] {"一。", "。。", "。。", "。"}},
+            // A word longer than a line is cut at once; a shorter one moves down whole.
+            {"中abcdefgh", 6, new String[] {"中abcd", "efgh"}},
+            {"中abcd，", 6, new String[] {"中", "abcd，"}},
+            {"1400000字", 5, new String[] {"14000", "00字"}},
         };
         for (Object[] c : cases) {
             Book b = open((String) c[0], (Integer) c[1], 10);
@@ -201,7 +216,8 @@ public class BookTest {
             starts.add(b.start);
             for (String l : page(b)) shown.append(l);
         } while (b.next());
-        assertEquals(b.total, b.end);
+        assertTrue("only the blank line at the end follows", b.last);
+        assertEquals(b.total - 2, b.end);
         assertEquals(100, b.percent());
         assertEquals("reading forward never reopens", 1, host.opens);
         // Every character shows once, in order; only line breaks and spaces at a wrap are not drawn.
@@ -253,7 +269,7 @@ public class BookTest {
             assertTrue(b.percent() >= pct);
         }
         b.jump(100);
-        assertEquals(b.total, b.end);
+        assertEquals("the text ends in a blank line", b.total - 2, b.end);
         assertEquals(6, b.count);
         assertEquals(100, b.percent());
         assertFalse(b.next());
@@ -272,7 +288,8 @@ public class BookTest {
         assertEquals(text.length() + 2, b.total);
         b.frame(30, 4);
         b.jump(100);
-        assertEquals(b.total, b.end);
+        assertEquals(b.total - 2, b.end);
+        assertEquals(4, b.count);
     }
 
     @Test
@@ -290,6 +307,109 @@ public class BookTest {
         b.frame(9, 20); // a new font forgets the widths
         b.show(0);
         assertEquals(14, host.measured);
+    }
+
+    /** Paragraphs parted by one to three blank lines, some of blanks only, and a few blank lines at the end. */
+    static String spaced(int paragraphs) {
+        StringBuilder s = new StringBuilder();
+        for (int p = 0; p < paragraphs; p++) {
+            s.append("\u3000\u3000");
+            for (int i = 0; i < 3 + (p * 29) % 50; i++) s.append((char) ('一' + (p + i) % 40));
+            s.append("\r\n");
+            for (int k = 0; k <= p % 3; k++) s.append(k == 1 ? "\u3000 \r\n" : "\r\n");
+        }
+        return s.append("\r\n\r\n").toString();
+    }
+
+    static boolean blank(String line) {
+        return line.replace('\u3000', ' ').trim().isEmpty();
+    }
+
+    @Test
+    public void noPageBeginsWithABlankLineAndTheLastPageIsFull() throws IOException {
+        String text = spaced(90);
+        for (int rows : new int[] {1, 3, 7}) {
+            Book b = open(text, 11, rows);
+            List<Integer> starts = new ArrayList<>();
+            do {
+                assertFalse("page at " + b.start, blank(b.lines[0]));
+                starts.add(b.start);
+            } while (b.next());
+            assertTrue(b.last);
+            assertEquals(100, b.percent());
+            // Back through remembered pages exactly, then on from laid out ones: still never a blank top,
+            // each page ends where the one after it begins (blank lines between), and next returns.
+            for (int i = starts.size() - 1; i > 0; i--) {
+                int at = b.start;
+                assertTrue(b.prev());
+                assertFalse(blank(b.lines[0]));
+                if (starts.size() - i <= 64) assertEquals((int) starts.get(i - 1), b.start);
+                assertTrue(b.start < at);
+                assertTrue(text.substring(b.end - 2, at - 2).trim().replace("\u3000", "").isEmpty());
+            }
+            assertFalse(b.prev());
+            assertEquals((int) starts.get(0), b.start);
+
+            // The end, reached by a jump or from a position among the final blank lines, is a full page.
+            b.jump(100);
+            assertEquals(rows, b.count);
+            assertFalse(blank(b.lines[0]));
+            assertTrue(b.last);
+            assertFalse(b.next());
+            b.go(b.total - 1);
+            assertEquals(rows, b.count);
+            assertTrue(b.last);
+        }
+    }
+
+    @Test
+    public void movesByTenths() throws IOException {
+        String text = novel(150);
+        List<Integer> lines = lineStarts(text, 13);
+        Book b = open(text, 13, 6);
+        int tenth = b.total / 10;
+        b.tenth(1);
+        assertTrue(lines.contains(b.start));
+        assertTrue(b.start <= tenth && tenth - b.start < 40);
+        b.tenth(1);
+        int two = b.start;
+        assertTrue(two <= 2 * tenth && two > tenth);
+        b.tenth(-1);
+        assertTrue(b.start < two && two - b.start <= tenth + 40);
+        b.tenth(-1);
+        assertEquals(0, b.start);
+        b.tenth(-1);
+        assertEquals(0, b.start);
+        for (int i = 0; i < 12; i++) b.tenth(1);
+        assertTrue(b.last);
+        assertEquals(6, b.count);
+        int end = b.start;
+        b.jump(100);
+        assertEquals("from the last tenth forward is the last page", end, b.start);
+    }
+
+    @Test
+    public void namesTheVolumeAsAReaderWould() {
+        String[][] cases = {
+            {"红楼梦_part_1", "红楼梦 1"}, {"三字经", "三字经"}, {"a_b_part_12", "a_b 12"}, {"_part_3", " 3"},
+        };
+        for (String[] c : cases) {
+            Book b = new Book(new FakeHost(null));
+            b.title = c[0];
+            assertEquals(c[1], b.name());
+        }
+    }
+
+    @Test
+    public void countsLettersWithoutBreaksOrBlanks() throws IOException {
+        FakeHost host = new FakeHost(part("\u3000\u3000天地，玄黄。\r\nab c\r\n\r\n\t𠀀"));
+        Book b = new Book(host);
+        b.open();
+        assertEquals(6 + 3 + 2, b.letters()); // the character beyond U+FFFF counts as its two halves
+        b.frame(40, 2);
+        b.show(0);
+        assertEquals(b.letters(), 11);
+        assertEquals("counted once", 2, host.opens);
     }
 
     @Test

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# bench/reader.sh RUNTIMES_SRC [BUILD_DIR] [ROUNDS]
+#
+# How fast the reader is on the two J2ME runtimes with a volume of 1400000 characters (the 1500K size):
+#   - first frame: from the emulator's start to the first page on screen, as the runtime harness sees it
+#     (it looks every 0.2 s, so figures are that coarse);
+#   - inside the runtime, timed by a small MIDlet that runs the reader's own Book on the volume: the first
+#     page laid out from a cold start, a jump to 90%, a jump to the end, and back to the start.
+# The book is the runtime suite's prose fixture repeated to 1.5 million characters. Run it on an idle machine.
+# Prints one line per runtime and round, then the medians. BUILD_DIR defaults to build/release, then build/ci.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+[ $# -ge 1 ] || { echo "usage: $0 RUNTIMES_SRC [BUILD_DIR] [ROUNDS]" >&2; exit 2; }
+src=$(cd "$1" && pwd)
+build=${2:-}
+if [ -z "$build" ]; then
+  for b in "$root/build/release" "$root/build/ci" "$root/build/dev"; do
+    [ -f "$b/reader/classes/Book.class" ] && { build=$b; break; }
+  done
+fi
+build=$(cd "$build" && pwd)
+rounds=${3:-3}
+work=$(mktemp -d -t reader-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+"$src/build.sh" "$work/emu" >/dev/null
+mkdir -p "$work/out"
+n=$(( (1500000 + 1172) / 1173 ))
+for i in $(seq 1 "$n"); do cat "$root/tests/runtime/books/prose.txt"; done | iconv -f UTF-8 -t GBK >"$work/长书.txt"
+"$build/bin/shuxia-cli" "$work/长书.txt" --title 长书 --author 佚名 --size 1500k --output-dir "$work/out" >/dev/null
+jar=$(ls "$work/out"/*/*_1.jar)
+chars=$(( ($(unzip -p "$jar" 1 | wc -c) - 2) / 2 ))
+
+# The timing MIDlet: the reader's Book with the runtime's fonts, timed with the runtime's clock.
+mkdir -p "$work/timer"
+cat >"$work/timer/Timer.java" <<'EOF'
+import java.io.InputStream;
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Font;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.midlet.MIDlet;
+
+public class Timer extends MIDlet implements Runnable {
+    public void startApp() {
+        Display.getDisplay(this).setCurrent(new Face());
+        new Thread(this).start();
+    }
+
+    public void run() {
+            try {
+                Thread.sleep(500);
+                Face f = (Face) Display.getDisplay(this).getCurrent();
+                final Font font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, Font.SIZE_MEDIUM);
+                Book b = new Book(new Host() {
+                    public int charWidth(char c) { return font.charWidth(c); }
+                    public InputStream openText() { return getClass().getResourceAsStream("/1"); }
+                });
+                long t0 = System.currentTimeMillis();
+                b.describe(getClass().getResourceAsStream("/0"));
+                b.open();
+                b.frame(f.getWidth() - 4, 15);
+                b.show(0);
+                long t1 = System.currentTimeMillis();
+                b.jump(90);
+                long t2 = System.currentTimeMillis();
+                b.jump(100);
+                long t3 = System.currentTimeMillis();
+                b.jump(0);
+                long t4 = System.currentTimeMillis();
+                System.out.println("timer: open " + (t1 - t0) + " jump90 " + (t2 - t1) + " end " + (t3 - t2)
+                        + " start " + (t4 - t3) + " total " + b.total);
+            } catch (Throwable e) {
+                System.out.println("timer: failed " + e);
+            }
+    }
+    public void pauseApp() {}
+    public void destroyApp(boolean u) {}
+}
+
+class Face extends Canvas {
+    protected void paint(Graphics g) {
+        g.setColor(0xFFFFFF);
+        g.fillRect(0, 0, getWidth(), getHeight());
+        g.setColor(0);
+        g.drawString("timer", 2, 2, Graphics.TOP | Graphics.LEFT);
+    }
+}
+EOF
+javac -nowarn -source 8 -target 8 -cp "$build/reader/classes:$work/emu/freej2me-plus.jar" -d "$work/timer" \
+  "$work/timer/Timer.java" 2>/dev/null
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$work/timer/"
+unzip -q -o "$jar" 0 1 -d "$work/timer"
+printf 'MIDlet-1: Timer, , Timer\nMIDlet-Name: Timer\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$work/timer/manifest"
+(cd "$work/timer" && jar cfm "$work/timer.jar" manifest ./*.class 0 1)
+
+echo "volume: $chars characters, $(stat -c %s "$jar") bytes"
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+for emu in plus hex007; do
+  : >"$work/$emu.txt"
+  for r in $(seq 1 "$rounds"); do
+    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$jar" "$work/r.png" >/dev/null 2>&1 || true
+    first=$(grep -o 'first frame after [0-9.]*' "$work/r.log" | grep -o '[0-9.]*$' || echo '?')
+    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$work/timer.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
+    timer=$(grep -o 'timer: .*' "$work/t.log" | head -1)
+    echo "$emu round $r: first frame ${first} s; $timer"
+    echo "$first ${timer#timer: }" >>"$work/$emu.txt"
+  done
+  printf '%s median: first frame %s s; open %s ms; jump to 90%% %s ms; to the end %s ms; back to the start %s ms\n' "$emu" \
+    "$(cut -d' ' -f1 "$work/$emu.txt" | median)" "$(cut -d' ' -f3 "$work/$emu.txt" | median)" \
+    "$(cut -d' ' -f5 "$work/$emu.txt" | median)" "$(cut -d' ' -f7 "$work/$emu.txt" | median)" \
+    "$(cut -d' ' -f9 "$work/$emu.txt" | median)"
+done

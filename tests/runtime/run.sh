@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# tests/runtime/run.sh RUNTIMES_SRC [BUILD_DIR]
+#
+# Runs the reader of real volumes on two builds of a J2ME emulator ("plus" and "hex007"), at three
+# screen sizes, by keys alone, and checks what the phone shows by comparing pictures:
+#   - the reader's page against the same page drawn by the probe (tests/runtime/probe), which lays
+#     the volume out with the reader's own Book and draws nothing else: a line that is hidden,
+#     skipped, cut or covered changes the picture;
+#   - the page before and after a round trip (30 pages on and back, a menu opened and closed);
+#   - the page before a restart and the first page after it.
+# RUNTIMES_SRC is the emulators' source folder (it may be read-only: they are built into BUILD_DIR).
+# BUILD_DIR (default build/ci) holds bin/shuxia-cli, bin/y.dat and reader/ from the ci build.
+# Prints one line per check, the first-frame times, and "N passed, N failed"; exits 1 on any failure.
+# Environment: EMUS (default "plus hex007"), SIZES (default "240x320 176x208 128x160"), ONLY (a
+# regular expression on scenario names), SETTLE (seconds before each picture, default 0.5), JOBS
+# (emulator sessions at once, default 3).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+[ $# -ge 1 ] || { echo "usage: $0 RUNTIMES_SRC [BUILD_DIR]" >&2; exit 2; }
+src=$(cd "$1" 2>/dev/null && pwd) || { echo "runtime suite: no folder $1" >&2; exit 1; }
+build=$(cd "${2:-$root/build/ci}" && pwd) || exit 1
+out=$build/runtime
+emus=${EMUS:-plus hex007}
+sizes=${SIZES:-240x320 176x208 128x160}
+export SETTLE=${SETTLE:-0.5}
+started=$(date +%s)
+
+fail_setup() { echo "runtime suite: $*" >&2; echo "0 passed, 1 failed"; exit 1; }
+for f in "$build/bin/shuxia-cli" "$build/bin/y.dat" "$build/reader/classes/Book.class" "$src/run-midlet.sh"; do
+  [ -e "$f" ] || fail_setup "missing $f"
+done
+
+rm -rf "$out"
+mkdir -p "$out/books" "$out/vol" "$out/results"
+"$src/build.sh" "$out/emu" >"$out/emu.log" 2>&1 || { cat "$out/emu.log" >&2; fail_setup "the runtimes did not build"; }
+
+# ---- volumes made by the command line from the fixture books (GBK, as readers' books are)
+book() { # book NAME TITLE AUTHOR [shuxia-cli options...] < UTF-8 text
+  local name=$1 title=$2 author=$3
+  shift 3
+  mkdir -p "$out/vol/$name"
+  iconv -f UTF-8 -t GBK >"$out/books/$name.txt" || fail_setup "fixture $name is not GBK text"
+  "$build/bin/shuxia-cli" "$out/books/$name.txt" --title "$title" --author "$author" --maker 测试 \
+    --output-dir "$out/vol/$name" "$@" >"$out/vol/$name.log" 2>&1 || { cat "$out/vol/$name.log" >&2; fail_setup "shuxia-cli failed on $name"; }
+}
+book verse 唐诗选读 李白等 <"$here/books/verse.txt"
+book mixed 混排 测试 <"$here/books/mixed.txt"
+# A long book of prose: the essays 300 times over, split into three volumes of 170000 characters.
+for i in $(seq 1 300); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book long 古文 佚名 --size 200k
+vol() { ls "$out/vol/$1"/*/*.jar | sort | sed -n "${2:-1}p"; }
+[ -n "$(vol long 3)" ] || fail_setup "the long book did not make three volumes"
+
+# ---- the probe: the reader's Book and a plain canvas, packed with a volume's text
+mkdir -p "$out/probe/classes"
+ecj -source 1.3 -target cldc1.1 -encoding UTF-8 -nowarn -bootclasspath "$build/reader/api" \
+  -cp "$build/reader/classes" -d "$out/probe/classes" "$here/probe/Probe.java" >"$out/probe/ecj.log" 2>&1 ||
+  { cat "$out/probe/ecj.log" >&2; fail_setup "the probe did not compile"; }
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$out/probe/classes/"
+printf 'MIDlet-1: Probe, , Probe\nMIDlet-Name: Probe\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$out/probe/manifest"
+probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that volume
+  local jar=$1 setup=$2 dir
+  dir=$out/probe/$emu-$size/$(basename "$jar" .jar)-$setup # one per lane: lanes run side by side
+  if [ ! -f "$dir.jar" ]; then
+    mkdir -p "$dir"
+    cp "$out/probe/classes/"*.class "$dir/"
+    unzip -q -o "$jar" 0 1 -d "$dir"
+    printf '%s\n' "$setup" >"$dir/p"
+    (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class 0 1 p) && mv "$dir.jar.tmp" "$dir.jar"
+  fi
+  echo "$dir.jar"
+}
+
+# ---- checks, run in one lane per emulator; each writes to its own results file
+check() { # check OK|FAIL NAME [why]
+  if [ "$1" = OK ]; then echo "ok   $emu $size $2" >>"$results"; else echo "FAIL $emu $size $2: $3" >>"$results"; fi
+}
+run() { # run TAG JAR [keys...]: pictures TAG.first.png, TAG.N.png (each "shot"), TAG.png (the end)
+  local tag=$1 jar=$2 rc
+  shift 2
+  EMU=$emu LCD_W=${size%x*} LCD_H=${size#*x} RUNTIMES=$out/emu WORKDIR=${phone:-} \
+    "$src/run-midlet.sh" "$jar" "$dir/$tag.png" "$@" >"$dir/$tag.out" 2>&1
+  rc=$?
+  grep -o "first frame after [0-9.]*s" "$dir/$tag.log" | sed "s|^|$emu $size $scenario/$tag |" >>"$out/frames.txt"
+  if [ $rc -ne 0 ] && ! { [ "${exits:-}" = "$tag" ] && grep -q 'emulator exited during the run' "$dir/$tag.log" &&
+    ! grep -q 'exception/error lines' "$dir/$tag.log"; }; then
+    check FAIL "$scenario/$tag runs" "run-midlet exit $rc, see $dir/$tag.log"
+    return 1
+  fi
+  return 0
+}
+pic() { echo "$dir/$1.png"; }
+same() { # same A B WHAT: the two pictures are pixel-identical
+  local a=$dir/$1.png b=$dir/$2.png n
+  if [ ! -f "$a" ] || [ ! -f "$b" ]; then check FAIL "$scenario: $3" "no picture $([ -f "$a" ] || echo "$a") $([ -f "$b" ] || echo "$b")"; return; fi
+  n=$(compare -metric AE "$a" "$b" "$dir/diff-$1-$2.png" 2>&1 >/dev/null)
+  if [ "$n" = 0 ]; then check OK "$scenario: $3"; else check FAIL "$scenario: $3" "$n pixels differ between $a and $b"; fi
+}
+differ() { # differ A B WHAT: the pictures are not the same
+  local a=$dir/$1.png b=$dir/$2.png n
+  if [ ! -f "$a" ] || [ ! -f "$b" ]; then check FAIL "$scenario: $3" "no picture"; return; fi
+  n=$(compare -metric AE "$a" "$b" null: 2>&1)
+  if [ "$n" != 0 ]; then check OK "$scenario: $3"; else check FAIL "$scenario: $3" "$a and $b are the same"; fi
+}
+
+# shellcheck source=scenarios.sh
+. "$here/scenarios.sh"
+
+lane() { # lane EMU SIZE: every scenario on one emulator at one screen size
+  local emu=$1 size=$2 scenario dir phone exits results=$out/results/$1-$2.txt
+  : >"$results"
+  for scenario in $SCENARIOS; do
+    [[ $scenario =~ ${ONLY:-.} ]] || continue
+    dir=$out/$emu/$size/$scenario
+    mkdir -p "$dir"
+    phone= exits=
+    "scenario_$scenario"
+  done
+}
+# Lanes run side by side, JOBS at a time: an emulator waits for keys far more than it computes.
+trap 'kill $(jobs -p) 2>/dev/null; exit 130' INT TERM
+for size in $sizes; do
+  for emu in $emus; do
+    while [ "$(jobs -rp | wc -l)" -ge "${JOBS:-3}" ]; do wait -n; done
+    lane "$emu" "$size" &
+  done
+done
+wait
+
+for size in $sizes; do for emu in $emus; do cat "$out/results/$emu-$size.txt"; done; done
+echo "first frames (seconds):"
+sort "$out/frames.txt" | sed 's/^/  /'
+passed=$(cat "$out/results/"*.txt | grep -c '^ok ')
+failed=$(cat "$out/results/"*.txt | grep -c '^FAIL ')
+echo "runtime suite: $(($(date +%s) - started)) s; pictures in $out"
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ] && [ "$passed" -gt 0 ]

@@ -1,0 +1,133 @@
+# The scenarios of the runtime suite, sourced by run.sh. Each scenario_NAME runs the reader (and the
+# probe) on one emulator at one size and records its checks; add one by writing a function and
+# naming it in SCENARIOS. In a scenario: $emu, $size, $dir (its pictures), vol BOOK [N] (the Nth
+# volume's jar), probe_jar JAR SETUP, run TAG JAR keys..., same A B WHAT, differ A B WHAT.
+#
+# Keys, the same on both emulators: Up Down Left Right (the phone's 2 8 4 6), q and w (left and right
+# soft keys), e (*), r (#), and the keypad, laid out like a computer's: KP_7 KP_8 KP_9 are the phone's
+# 1 2 3, KP_1 KP_2 KP_3 its 7 8 9, KP_5 and KP_0 its 5 and 0. Return is FIRE on one build and 5 on
+# the other, so it is not used.
+
+SCENARIOS="paging menus keys restart verse mixed broken"
+
+rep() { # rep N KEY: the key N times
+  local i
+  for ((i = 0; i < $1; i++)); do printf '%s ' "$2"; done
+}
+
+# 30 pages on and 30 back, against the layout.
+scenario_paging() {
+  local v p
+  v=$(vol long 1)
+  p=$(probe_jar "$v" 10)
+  # shellcheck disable=SC2046
+  run reader "$v" $(rep 30 Down) shot $(rep 30 Up) || return
+  # shellcheck disable=SC2046
+  run probe "$p" $(rep 30 Down) || return
+  same reader.first probe.first "the first page is the page the layout gives"
+  same reader.1 probe "30 pages on is the page the layout gives"
+  same reader reader.first "30 pages on and 30 back is the first page again"
+  differ reader.1 reader.first "the pages turn"
+}
+
+# Every screen of the menu opens by keys and goes back to the same page.
+scenario_menus() {
+  local v p
+  v=$(vol long 1)
+  p=$(probe_jar "$v" 10J50)
+  run reader "$v" \
+    q shot w shot \
+    q Down q shot w shot \
+    q Down Down q shot r shot \
+    q Down Down Down q shot w shot \
+    q Down Down Down q q sleep:2.5 q Down Down Down q shot Down r shot w \
+    q Down Down Down Down q shot KP_5 shot \
+    q Down Down Down Down Down q shot Down shot w shot \
+    q KP_5 shot \
+    q q shot Down Down Down Down Down Right Left shot q || return
+  run probe "$p" || return
+  differ reader.1 reader.first "the menu opens on the left soft key"
+  same reader.2 reader.first "the right soft key closes the menu"
+  differ reader.3 reader.first "字体 opens"
+  same reader.4 reader.first "字体 closes on the right soft key"
+  differ reader.5 reader.first "夜间 from the menu turns night on"
+  same reader.6 reader.first "# turns it off again"
+  differ reader.7 reader.first "书签 opens"
+  same reader.8 reader.first "书签 closes"
+  differ reader.9 reader.7 "添加书签 adds one to the list"
+  same reader.10 reader.7 "# in the list deletes it"
+  differ reader.11 reader.first "信息 opens"
+  same reader.12 reader.first "5 closes 信息"
+  differ reader.13 reader.first "帮助 opens"
+  same reader.15 reader.first "帮助 closes"
+  same reader.16 reader.first "5 closes the menu"
+  differ reader.17 reader.first "跳转 opens"
+  differ reader.18 reader.17 "the jump gauge moves"
+  same reader probe.first "a jump to 50% shows the page the layout gives"
+}
+
+# The page keys: tenths, the ends of the book, the reserved 1 and 3, font sizes, night, a bookmark.
+# The last volume ends in a blank line: its last page must still be a full page of text.
+scenario_keys() {
+  local v p
+  v=$(vol long 3)
+  p=$(probe_jar "$v" 10)
+  # shellcheck disable=SC2046
+  run reader "$v" KP_3 KP_3 KP_3 shot KP_1 shot $(rep 12 KP_3) shot Down shot $(rep 12 KP_1) shot Up shot \
+    KP_7 KP_9 shot e shot e shot e shot r shot r KP_0 shot sleep:2 shot || return
+  # shellcheck disable=SC2046
+  run probe "$p" KP_3 KP_3 KP_3 shot KP_1 shot $(rep 12 KP_3) shot $(rep 12 KP_1) e shot e shot e r shot || return
+  same reader.1 probe.1 "9 9 9 moves three tenths on"
+  same reader.2 probe.2 "7 moves a tenth back"
+  same reader.3 probe.3 "9 in the last tenth is the last page, a full one"
+  same reader.4 reader.3 "no page after the last"
+  same reader.5 reader.first "back to the first page"
+  same reader.6 reader.5 "no page before the first"
+  same reader.7 reader.5 "1 and 3 do nothing"
+  same reader.8 probe.4 "* makes the font large"
+  same reader.9 probe.5 "* again makes it small"
+  same reader.10 reader.5 "* once more is medium again"
+  same reader.11 probe.6 "# is night"
+  differ reader.12 reader.5 "0 says it added a bookmark"
+  same reader reader.5 "the word goes away"
+}
+
+# The page, font, night mode and bookmarks come back after a restart, twice.
+scenario_restart() {
+  local v
+  v=$(vol long 1)
+  phone=$dir/phone exits=a
+  run a "$v" Down Down Down e r KP_0 KP_0 sleep:2.5 shot q Up q || return
+  run b "$v" q Down Down Down q shot w Down sleep:2.5 || return
+  run c "$v" q Down Down Down q Down q || return
+  same b.first a.1 "after leaving by 退出, the page, font and night come back"
+  differ b.1 b.first "书签 lists the bookmark"
+  same c.first b "the page saved while reading comes back"
+  same c a.1 "the bookmark survives two restarts"
+}
+
+# The layout of verse and of mixed text, at medium and large sizes, against the probe.
+compare_pages() {
+  local v=$1 p
+  p=$(probe_jar "$v" 10)
+  local keys="shot Down shot Down shot e shot Down shot Up Up shot"
+  # shellcheck disable=SC2086
+  run reader "$v" $keys || return
+  # shellcheck disable=SC2086
+  run probe "$p" $keys || return
+  local i
+  for i in 1 2 3 4 5 6; do same reader.$i probe.$i "page $i"; done
+}
+scenario_verse() { compare_pages "$(vol verse)"; }
+scenario_mixed() { compare_pages "$(vol mixed)"; }
+
+# A volume whose text is missing: the reader says so on its own screen, and 5 leaves.
+scenario_broken() {
+  local v=$dir/broken.jar
+  cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
+  convert -size "$size" xc:white "$dir/white.png"
+  exits=reader
+  run reader "$v" shot KP_5 || return
+  differ reader.1 white "a message shows in place of the page"
+  if [ -f "$dir/reader.png" ]; then check FAIL "$scenario: 5 leaves" "the reader still runs"; else check OK "$scenario: 5 leaves"; fi
+}
