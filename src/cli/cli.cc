@@ -36,43 +36,55 @@ Turns .txt books into .jar e-books for J2ME phones.
 用法 Usage:
   shuxia-cli 书.txt... --author 作者 [选项]
   shuxia-cli BOOK.txt... --author AUTHOR [options]
-  shuxia-cli - --title 书名 --author 作者 [选项]     （从标准输入读取 / the book from standard input）
+  shuxia-cli - --title T --author A [...]   （标准输入 / standard input）
 
 选项 Options:
   --author A        作者（必填）
                     the author (required)
-  --title T         书名；默认为文件名去掉 .txt；只能用于一本书；从标准输入读取时必填
-                    the title; defaults to the file name without .txt; one book only; required with -
+  --title T         书名；默认为文件名去掉 .txt；只能用于一本书；
+                    从标准输入读取时必填
+                    the title; defaults to the file name without .txt;
+                    one book only; required with -
   --maker M         制作者；默认为“匿名”
                     the maker; "匿名" when not given
   --size S          分卷：默认（不分卷）、200k、500k、800k、1500k
                     volumes: default (one volume), 200k, 500k, 800k, 1500k
-  --encoding E      TXT文件的编码：auto（默认，自动识别）、gbk、gb18030、utf-8、utf-16le、utf-16be、big5
-                    the book's encoding: auto (the default: told from the bytes), gbk, gb18030, utf-8,
-                    utf-16le, utf-16be, big5
-                    auto 依次看字节顺序标记、UTF-8、UTF-16，再在 GBK 与 Big5 之间选择；无法干净解码的书会被拒绝。
-                    gbk 与窗口相同：无效字节成为 �。
-                    auto looks at byte-order marks, UTF-8 and UTF-16, then chooses between GBK and Big5; a book
-                    that does not decode cleanly is refused. gbk does what the window does: bad bytes become �.
+  --encoding E      书的编码：auto（默认，自动识别）、gbk、gb18030、
+                    utf-8、utf-16le、utf-16be、big5
+                    the book's encoding: auto (the default: told from the
+                    bytes), gbk, gb18030, utf-8, utf-16le, utf-16be, big5
+                    auto 依次看字节顺序标记、UTF-8、UTF-16，再在 GBK 与
+                    Big5 之间选择；无法干净解码的书会被拒绝。gbk 与窗口
+                    相同：无效字节成为 �。
+                    auto looks at byte-order marks, UTF-8 and UTF-16, then
+                    chooses between GBK and Big5; a book that does not
+                    decode cleanly is refused. gbk does what the window
+                    does: bad bytes become �.
   --ascii-names     手机不支持中文文件名：程序名用书名的拼音首字母
-                    the phone takes no Chinese file names: name the MIDlet by the title's initials
-  --output-dir D    在 D 中建立工作目录（默认为当前目录；不存在时连同上级目录一起创建）
-                    make the work directories in D (default: the current directory; created with its parents)
+                    the phone takes no Chinese file names: name the MIDlet
+                    by the title's initials
+  --output-dir D    在 D 中建立工作目录（默认为当前目录；不存在时
+                    连同上级目录一起创建）
+                    make the work directories in D (default: the current
+                    directory; created with its parents)
   --jad             在每个 JAR 旁边另写一个 .jad 描述文件，供无线下载安装
                     write a .jad beside each jar, for installs over the air
   --level N         压缩级别：1（最快）到 12（最小），默认为 10
-                    compression level: 1 (fastest) to 12 (smallest), 10 when not given
+                    compression level: 1 (fastest) to 12 (smallest),
+                    10 when not given
   -h, --help        显示本帮助 / show this help
   --version         显示版本 / show the version
 
-每本书在以书名命名的新目录中生成，标准输出为该目录和每个 JAR（及 .jad）文件的路径，每行一个；
-编码等信息和错误写到标准错误。
-Each book is made in a new directory named after its title; standard output lists that directory and each jar
-(and .jad), one path a line; the encoding and other information, and errors, go to standard error.
+每本书在以书名命名的新目录中生成。标准输出为该目录和每个 JAR
+（及 .jad）文件的路径，每行一个；编码等信息和错误写到标准错误。
+Each book is made in a new directory named after its title. Standard output
+lists that directory and each jar (and .jad), one path a line; the encoding,
+other information and errors go to standard error.
 
 退出码 Exit status:
   0  全部生成成功 / every book was made
-  1  有书被拒绝或失败，其余照常生成 / a book was refused or failed; the others were made
+  1  有书被拒绝或失败，其余照常生成
+     a book was refused or failed; the others were made
   2  用法错误 / usage error
 )";
 
