@@ -182,10 +182,14 @@ final class Leaf extends Canvas implements Host {
         }
     }
 
-    /** s, or as much of it as fits in room pixels followed by "…". */
+    /** s, or as much of it as fits in room pixels followed by "…" (no blank before it). */
     static String fit(Font f, String s, int room) {
         String t = s;
-        for (int k = s.length(); k > 0 && f.stringWidth(t) > room; ) t = s.substring(0, --k) + "…";
+        for (int k = s.length(); k > 0 && f.stringWidth(t) > room; ) {
+            do k--;
+            while (k > 0 && (s.charAt(k - 1) == ' ' || s.charAt(k - 1) == '\u3000'));
+            t = s.substring(0, k) + "…";
+        }
         return t;
     }
 
