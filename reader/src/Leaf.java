@@ -182,13 +182,16 @@ final class Leaf extends Canvas implements Host {
         }
     }
 
-    /** s, or as much of it as fits in room pixels followed by "…" (no blank before it). */
+    /**
+     * s, or as much of it as fits in room pixels followed by "…" (no blank before it). The mark of a
+     * chapter carried over from the volume before, "（续）", is kept at the end.
+     */
     static String fit(Font f, String s, int room) {
-        String t = s;
-        for (int k = s.length(); k > 0 && f.stringWidth(t) > room; ) {
+        String t = s, tail = s.endsWith("（续）") ? "…（续）" : "…";
+        for (int k = s.length() - tail.length() + 1; k > 0 && f.stringWidth(t) > room; ) {
             do k--;
             while (k > 0 && (s.charAt(k - 1) == ' ' || s.charAt(k - 1) == '\u3000'));
-            t = s.substring(0, k) + "…";
+            t = s.substring(0, k) + tail;
         }
         return t;
     }

@@ -90,12 +90,13 @@ final class Page extends Canvas implements Host {
             String pct = book.percent() + "%";
             g.drawString(pct, w - 2, 1, Graphics.TOP | Graphics.RIGHT);
             // The chapter's title or the volume's name, cut to whole characters and "…" (no blank before it)
-            // to leave room for the figure.
-            String name = book.heading(), shown = name;
-            for (int k = name.length(); k > 0 && small.stringWidth(shown) > w - small.stringWidth(pct) - 8; ) {
+            // to leave room for the figure; a chapter carried over keeps its "（续）" at the end.
+            String name = book.heading(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
+            for (int k = name.length() - tail.length() + 1;
+                    k > 0 && small.stringWidth(shown) > w - small.stringWidth(pct) - 8; ) {
                 do k--;
                 while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
-                shown = name.substring(0, k) + "…";
+                shown = name.substring(0, k) + tail;
             }
             g.drawString(shown, 2, 1, Graphics.TOP | Graphics.LEFT);
             g.drawLine(0, top - 2, w, top - 2);
