@@ -72,11 +72,12 @@ probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that v
   if [ ! -f "$dir.jar" ]; then
     mkdir -p "$dir"
     cp "$out/probe/classes/"*.class "$dir/"
+    local entries=(0 1 p)
     unzip -q -o "$jar" 0 1 -d "$dir"
-    unzip -l "$jar" 2 >/dev/null 2>&1 && unzip -q -o "$jar" 2 -d "$dir" # the chapter list, where there is one
+    # The chapter list, where the volume has one.
+    if unzip -l "$jar" 2 >/dev/null 2>&1; then unzip -q -o "$jar" 2 -d "$dir" && entries+=(2); fi
     printf '%s\n' "$setup" >"$dir/p"
-    (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class 0 1 $([ -f 2 ] && echo 2) p) &&
-      mv "$dir.jar.tmp" "$dir.jar"
+    (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class "${entries[@]}") && mv "$dir.jar.tmp" "$dir.jar"
   fi
   echo "$dir.jar"
 }

@@ -121,7 +121,8 @@ compare_pages() {
 scenario_verse() { compare_pages "$(vol verse)"; }
 scenario_mixed() { compare_pages "$(vol mixed)"; }
 
-# A volume whose text is missing: the reader says so on its own screen, and 5 leaves.
+# A volume whose text is missing: the reader says so on its own screen, and 5 leaves. A volume whose chapter
+# list is damaged reads on without chapters.
 scenario_broken() {
   local v=$dir/broken.jar
   cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
@@ -130,6 +131,14 @@ scenario_broken() {
   run reader "$v" shot KP_5 || return
   differ reader.1 white "a message shows in place of the page"
   if [ -f "$dir/reader.png" ]; then check FAIL "$scenario: 5 leaves" "the reader still runs"; else check OK "$scenario: 5 leaves"; fi
+  # A chapter list cut short: the page says so for a few seconds, and the volume reads on without chapters.
+  v=$dir/cut.jar
+  cp "$(vol novel)" "$v" && unzip -p "$v" 2 | head -c 40 >"$dir/2" && (cd "$dir" && zip -q "$v" 2) ||
+    { check FAIL "$scenario: setup" "could not cut the chapter list of $v"; return; }
+  exits=
+  run cut "$v" shot sleep:4.5 shot KP_9 shot || return
+  differ cut.1 cut.2 "a chapter list cut short: the page says 文件 2 已损坏, then the word goes"
+  same cut.3 cut.2 "without its list the volume has no chapter for 3 to go to"
 }
 
 # Chapters: 3 and 1 go to the pages that begin with the headings, 1 inside a chapter goes to its own heading
