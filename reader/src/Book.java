@@ -74,7 +74,7 @@ final class Book {
 
     private int len; // characters to draw of the line that line() has just measured
 
-    /** Where each kept chapter's heading line begins, in text order; the first chapter not kept begins at beyond. */
+    /** Where each kept chapter's heading line begins, in text order; the first one not kept begins at beyond. */
     int chapters;
     int[] at;
     private int beyond = Integer.MAX_VALUE;

@@ -68,8 +68,17 @@ public class ChapterTest {
         assertEquals(0, b.titles(6, 3).length);
         assertEquals(5, host.listOpens);
 
+        // A title whose bytes are not modified UTF-8 shows as "?", and the titles after it still read.
+        byte[] bad = host.list.clone();
+        int second = 2 + 4 + 2 + "楔子".getBytes("UTF-8").length + 4 + 2;
+        bad[second] = (byte) 0xFF;
+        host.list = bad;
+        b = new Book(host);
+        b.list();
+        assertArrayEquals(new String[] {"楔子", "?", "𠀀 beyond U+FFFF"}, b.titles(0, 3));
+
         // Bytes after the last chapter are not read; a list of no chapters is a volume without any.
-        byte[] longer = Arrays.copyOf(host.list, host.list.length + 9);
+        byte[] longer = Arrays.copyOf(list(at, titles), host.list.length + 9);
         host.list = longer;
         b = new Book(host);
         b.list();
