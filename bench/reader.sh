@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # bench/reader.sh RUNTIMES_SRC [BUILD_DIR] [ROUNDS]
 #
-# How fast the reader is on the two J2ME runtimes with a volume of 1400000 characters (the 1500K size):
+# How fast the reader is on the two J2ME runtimes with volumes of about 1400000 characters (the 1500K size):
 #   - first frame: from the emulator's start to the first page on screen, as the runtime harness sees it
 #     (it looks every 0.2 s, so figures are that coarse);
 #   - inside the runtime, timed by a small MIDlet that runs the reader's own Book on the volume: the first
-#     page laid out from a cold start, a jump to 90%, a jump to the end, and back to the start.
-# The book is the runtime suite's prose fixture repeated to 1.5 million characters. Run it on an idle machine.
-# Prints one line per runtime and round, then the medians. BUILD_DIR defaults to build/release, then build/ci.
+#     page laid out from a cold start, a jump to 90%, a jump to the end, and back to the start;
+#   - for a volume of 3000 chapters of about 460 characters each: its first frame, reading the chapter list's
+#     positions at the start, the titles of a screen in the middle of 目录, the status line's title after a
+#     jump to 90%, then 3 and 1.
+# The first book is the runtime suite's prose fixture repeated to 1.5 million characters, the second the same
+# prose cut into chapters under headings. Run it on an idle machine. Prints one line per runtime and round,
+# then the medians. BUILD_DIR defaults to build/release, then build/ci.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -31,6 +35,18 @@ for i in $(seq 1 "$n"); do cat "$root/tests/runtime/books/prose.txt"; done | ico
 "$build/bin/shuxia-cli" "$work/长书.txt" --title 长书 --author 佚名 --size 1500k --output-dir "$work/out" >/dev/null
 jar=$(ls "$work/out"/*/*_1.jar)
 chars=$(( ($(unzip -p "$jar" 1 | wc -c) - 2) / 2 ))
+python3 - "$root/tests/runtime/books/prose.txt" >"$work/章回.txt" <<'EOF'
+import sys
+prose = open(sys.argv[1], encoding="utf-8").read().replace("\n", "\r\n")
+out, at = [], 0
+for i in range(1, 3001):
+    out.append("第%d章 夜雨江湖第%d节\r\n%s\r\n" % (i, i, prose[at:at + 445]))
+    at = (at + 445) % (len(prose) - 445)
+sys.stdout.buffer.write("".join(out).encode("gbk"))
+EOF
+"$build/bin/shuxia-cli" "$work/章回.txt" --title 章回 --author 佚名 --size 1500k --output-dir "$work/out" >/dev/null
+chjar=$(ls "$work/out"/章回/*.jar)
+chchars=$(( ($(unzip -p "$chjar" 1 | wc -c) - 2) / 2 ))
 
 # The timing MIDlet: the reader's Book with the runtime's fonts, timed with the runtime's clock.
 mkdir -p "$work/timer"
@@ -55,7 +71,7 @@ public class Timer extends MIDlet implements Runnable {
                 final Font font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, Font.SIZE_MEDIUM);
                 Book b = new Book(new Host() {
                     public int charWidth(char c) { return font.charWidth(c); }
-                    public InputStream openText() { return getClass().getResourceAsStream("/1"); }
+                    public InputStream open(String name) { return getClass().getResourceAsStream(name); }
                 });
                 long t0 = System.currentTimeMillis();
                 b.describe(getClass().getResourceAsStream("/0"));
@@ -71,6 +87,24 @@ public class Timer extends MIDlet implements Runnable {
                 long t4 = System.currentTimeMillis();
                 System.out.println("timer: open " + (t1 - t0) + " jump90 " + (t2 - t1) + " end " + (t3 - t2)
                         + " start " + (t4 - t3) + " total " + b.total);
+                long c0 = System.currentTimeMillis();
+                b.list();
+                long c1 = System.currentTimeMillis();
+                if (b.chapters > 0) {
+                    long c2 = System.currentTimeMillis();
+                    b.titles(b.chapters / 2, 15);
+                    long c3 = System.currentTimeMillis();
+                    b.jump(90);
+                    long c4 = System.currentTimeMillis();
+                    b.heading();
+                    long c5 = System.currentTimeMillis();
+                    b.chapter(2);
+                    long c6 = System.currentTimeMillis();
+                    b.chapter(-2);
+                    long c7 = System.currentTimeMillis();
+                    System.out.println("chapters: " + b.chapters + " list " + (c1 - c0) + " titles " + (c3 - c2)
+                            + " heading " + (c5 - c4) + " next " + (c6 - c5) + " back " + (c7 - c6));
+                }
             } catch (Throwable e) {
                 System.out.println("timer: failed " + e);
             }
@@ -91,14 +125,18 @@ EOF
 javac -nowarn -source 8 -target 8 -cp "$build/reader/classes:$work/emu/freej2me-plus.jar" -d "$work/timer" \
   "$work/timer/Timer.java" 2>/dev/null
 cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$work/timer/"
-unzip -q -o "$jar" 0 1 -d "$work/timer"
 printf 'MIDlet-1: Timer, , Timer\nMIDlet-Name: Timer\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$work/timer/manifest"
+unzip -q -o "$jar" 0 1 -d "$work/timer"
 (cd "$work/timer" && jar cfm "$work/timer.jar" manifest ./*.class 0 1)
+unzip -q -o "$chjar" 0 1 2 -d "$work/timer"
+(cd "$work/timer" && jar cfm "$work/timer-ch.jar" manifest ./*.class 0 1 2)
 
 echo "volume: $chars characters, $(stat -c %s "$jar") bytes"
+echo "volume of chapters: $chchars characters, $(stat -c %s "$chjar") bytes; its list 2: $(unzip -p "$chjar" 2 | wc -c) bytes, $(unzip -v "$chjar" 2 | awk '$NF == "2" {print $3}') deflated"
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 for emu in plus hex007; do
   : >"$work/$emu.txt"
+  : >"$work/$emu-ch.txt"
   for r in $(seq 1 "$rounds"); do
     EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$jar" "$work/r.png" >/dev/null 2>&1 || true
     first=$(grep -o 'first frame after [0-9.]*' "$work/r.log" | grep -o '[0-9.]*$' || echo '?')
@@ -106,9 +144,18 @@ for emu in plus hex007; do
     timer=$(grep -o 'timer: .*' "$work/t.log" | head -1)
     echo "$emu round $r: first frame ${first} s; $timer"
     echo "$first ${timer#timer: }" >>"$work/$emu.txt"
+    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$chjar" "$work/r.png" >/dev/null 2>&1 || true
+    first=$(grep -o 'first frame after [0-9.]*' "$work/r.log" | grep -o '[0-9.]*$' || echo '?')
+    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$work/timer-ch.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
+    timer=$(grep -o 'chapters: .*' "$work/t.log" | head -1)
+    echo "$emu round $r: volume of chapters: first frame ${first} s; $timer"
+    echo "$first ${timer#chapters: }" >>"$work/$emu-ch.txt"
   done
   printf '%s median: first frame %s s; open %s ms; jump to 90%% %s ms; to the end %s ms; back to the start %s ms\n' "$emu" \
     "$(cut -d' ' -f1 "$work/$emu.txt" | median)" "$(cut -d' ' -f3 "$work/$emu.txt" | median)" \
     "$(cut -d' ' -f5 "$work/$emu.txt" | median)" "$(cut -d' ' -f7 "$work/$emu.txt" | median)" \
     "$(cut -d' ' -f9 "$work/$emu.txt" | median)"
+  m() { cut -d' ' -f"$1" "$work/$emu-ch.txt" | median; }
+  printf '%s median, volume of %s chapters: first frame %s s; positions read in %s ms; ' "$emu" "$(m 2)" "$(m 1)" "$(m 4)"
+  printf 'a screen of titles %s ms; the status title %s ms; 3 %s ms; 1 %s ms\n' "$(m 6)" "$(m 8)" "$(m 10)" "$(m 12)"
 done

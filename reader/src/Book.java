@@ -1,14 +1,18 @@
 import java.io.DataInputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.UTFDataFormatException;
 
 /**
- * One volume: its descriptor, and its text laid out into pages of lines.
+ * One volume: its descriptor, its text laid out into pages of lines, and its chapters.
  *
  * The text (UTF-16LE after an FF FE mark) is decoded by hand through a window of at most CAP
  * characters: the page being laid out, what follows it, and up to BACK characters before it so that
  * turning back rarely has to reopen the stream. Positions are character offsets from the first
  * character after the mark. Nothing here touches the screen: widths come from the Host.
+ *
+ * The chapter list (entry 2: a count, then per chapter a position and a title, as DataOutputStream
+ * writes them) stays in the volume: only the positions are kept, and titles are read when shown.
  */
 final class Book {
     static final String NO_INFO = "缺少文件 0：这本书不完整";
@@ -16,6 +20,7 @@ final class Book {
     static final String NO_TEXT = "缺少文件 1：这本书没有正文";
     static final String BAD_TEXT = "文件 1 已损坏";
     static final String EMPTY = "正文为空";
+    static final String BAD_LIST = "文件 2 已损坏";
     static final String END_MARK = "====^-^====";
 
     static final int CAP = 4096;
@@ -24,6 +29,11 @@ final class Book {
     private static final int SKIP = 4096;
     private static final int HISTORY = 64; // pages turned back exactly as they came
     private static final int SLACK = 16; // blank lines that turning back looks past
+
+    /** Chapters kept, 12 KB of positions: a list may hold 65535, which a phone's heap could not. */
+    static final int MAX_CHAPTERS = 3072;
+    /** Bytes of a title: far more than a screen shows, little enough to read at once. */
+    static final int MAX_TITLE = 512;
 
     /** Marks that never begin a line, and marks that never end one. */
     private static final String CLOSING = "，。、；：？！…‥）》」』】〕〉］｝’”％・·～!),.:;?]}";
@@ -63,6 +73,13 @@ final class Book {
     private final int[] otherWidth = new int[32];
 
     private int len; // characters to draw of the line that line() has just measured
+
+    /** Where each kept chapter's heading line begins, in text order; the first one not kept begins at beyond. */
+    int chapters;
+    int[] at;
+    private int beyond = Integer.MAX_VALUE;
+    private int headed = -1; // the chapter whose title heading holds
+    private String heading;
 
     Book(Host host) {
         this.host = host;
@@ -118,7 +135,7 @@ final class Book {
      */
     int letters() throws IOException {
         if (letters >= 0) return letters;
-        InputStream s = host.openText();
+        InputStream s = host.open("/1");
         if (s == null) throw new IOException(NO_TEXT);
         try {
             byte[] b = new byte[SKIP];
@@ -142,7 +159,7 @@ final class Book {
 
     private void reopen() throws IOException {
         close();
-        in = host.openText();
+        in = host.open("/1");
         if (in == null) throw new IOException(NO_TEXT);
         if (in.read() != 0xFF || in.read() != 0xFE) throw new IOException(BAD_TEXT);
         base = 0;
@@ -518,5 +535,107 @@ final class Book {
             }
         }
         return b.toString();
+    }
+
+    // ---- chapters
+
+    /**
+     * Reads the positions of the chapter list, when the volume has one; beyond MAX_CHAPTERS the rest
+     * of the list is left unread. Fails on a list cut short, positions that do not ascend or a title
+     * longer than MAX_TITLE: the volume then reads as one without chapters.
+     */
+    void list() throws IOException {
+        InputStream s = host.open("/2");
+        if (s == null) return;
+        try {
+            DataInputStream d = new DataInputStream(s);
+            int c = d.readUnsignedShort();
+            int[] a = new int[c < MAX_CHAPTERS ? c : MAX_CHAPTERS];
+            byte[] skip = new byte[MAX_TITLE];
+            for (int i = 0, p = -1; i < c; i++) {
+                int q = d.readInt();
+                if (q <= p) throw new IOException();
+                if (i == a.length) { // the first chapter not kept: the last kept one ends there
+                    beyond = q;
+                    break;
+                }
+                a[i] = p = q;
+                int n = d.readUnsignedShort();
+                if (n > MAX_TITLE) throw new IOException();
+                d.readFully(skip, 0, n);
+            }
+            at = a;
+            chapters = a.length;
+        } catch (IOException e) {
+            throw new IOException(BAD_LIST);
+        } finally {
+            s.close();
+        }
+    }
+
+    /** The titles of n chapters from the chapter from (fewer at the end of the list), read from it anew. */
+    String[] titles(int from, int n) throws IOException {
+        if (n > chapters - from) n = chapters - from;
+        String[] t = new String[n < 0 ? 0 : n];
+        InputStream s = host.open("/2");
+        try {
+            DataInputStream d = new DataInputStream(s);
+            d.readUnsignedShort();
+            byte[] skip = new byte[MAX_TITLE];
+            for (int i = 0; i < from + t.length; i++) {
+                d.readInt();
+                if (i < from) {
+                    d.readFully(skip, 0, d.readUnsignedShort());
+                } else {
+                    try {
+                        t[i - from] = d.readUTF();
+                    } catch (UTFDataFormatException e) { // its bytes were read: the next title follows
+                        t[i - from] = "?";
+                    }
+                }
+            }
+        } finally {
+            s.close();
+        }
+        return t;
+    }
+
+    /** How many chapters begin at or before p. */
+    private int upTo(int p) {
+        int lo = 0, hi = chapters;
+        while (lo < hi) {
+            int m = (lo + hi) >>> 1;
+            if (at[m] <= p) lo = m + 1;
+            else hi = m;
+        }
+        return lo;
+    }
+
+    /** The chapter that p is in; -1 before the first heading and past the chapters kept. */
+    int chapterAt(int p) {
+        return p < beyond ? upTo(p) - 1 : -1;
+    }
+
+    /**
+     * Shows the page that begins with the next chapter's heading (dir > 0), or with the last heading
+     * before this page: the page's own chapter's unless the page begins with it, then the previous
+     * one, as a player's back key does. False when there is no such heading.
+     */
+    boolean chapter(int dir) throws IOException {
+        int i = dir > 0 ? upTo(start) : upTo(start - 1) - 1;
+        if (i < 0 || i >= chapters) return false;
+        turnTo(at[i]);
+        return true;
+    }
+
+    /** What the status line names: the title of the chapter this page is in, or else the volume. */
+    synchronized String heading() throws IOException {
+        int i = chapterAt(start);
+        if (i < 0) return name();
+        if (i != headed) {
+            heading = titles(i, 1)[0];
+            headed = i;
+        }
+        return heading;
     }
 }

@@ -1,3 +1,4 @@
+import java.io.IOException;
 import java.io.InputStream;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Font;
@@ -5,7 +6,7 @@ import javax.microedition.lcdui.Graphics;
 
 /**
  * The one screen of the reader: the page with its status line, or a panel drawn over it (a list to
- * choose from, a text to read, the jump gauge). Everything is drawn here and driven by keys alone,
+ * choose from, a text to read, the jump gauge, the chapters). Everything is drawn here and driven by keys alone,
  * so no runtime's own command bar, list or dialog is ever needed; TomeView decides what a choice
  * does. The canvas carries no commands: a runtime that would draw a bar for them then covers nothing.
  */
@@ -14,7 +15,7 @@ final class Leaf extends Canvas implements Host {
     private static final int MARGIN = 2;
 
     /** Panels; 0 is the page. A panel lists items and may let the reader pick one. */
-    static final int PAGE = 0, MENU = 1, FONTS = 2, MARKS = 3, JUMP = 4, TEXT = 5, FAIL = 6;
+    static final int PAGE = 0, MENU = 1, FONTS = 2, MARKS = 3, JUMP = 4, TEXT = 5, FAIL = 6, TOC = 7;
 
     private final TomeView app;
     final Book book;
@@ -27,7 +28,9 @@ final class Leaf extends Canvas implements Host {
 
     int panel;
     String title;
+    /** The panel's items, n of them: all, or for the chapters only those from base on that show. */
     String[] items;
+    int n, base;
     int sel, top;
     private boolean pick;
     private String left, middle;
@@ -45,8 +48,8 @@ final class Leaf extends Canvas implements Host {
         return font.charWidth(c);
     }
 
-    public InputStream openText() {
-        return getClass().getResourceAsStream("/1");
+    public InputStream open(String name) {
+        return getClass().getResourceAsStream(name);
     }
 
     void setSize(int s) {
@@ -56,11 +59,16 @@ final class Leaf extends Canvas implements Host {
         repaint();
     }
 
-    /** Shows a panel; pick says whether items can be chosen (else they are lines of text to read). */
+    /**
+     * Shows a panel; pick says whether items can be chosen (else they are lines of text to read).
+     * Without a list it shows the book's chapters, reading the titles as they come into view.
+     */
     void open(int what, String head, String[] list, int chosen, boolean choose, String leftKey, String middleKey) {
         panel = what;
         title = head;
         items = list;
+        n = list == null ? book.chapters : list.length;
+        base = list == null ? -1 : 0;
         sel = chosen;
         top = 0;
         pick = choose;
@@ -148,9 +156,7 @@ final class Leaf extends Canvas implements Host {
             String pct = book.percent() + "%";
             int pw = small.stringWidth(pct);
             g.drawString(pct, w - MARGIN, 1, Graphics.TOP | Graphics.RIGHT);
-            g.setClip(0, 0, w - pw - 2 * MARGIN, top);
-            g.drawString(book.name(), MARGIN, 1, Graphics.TOP | Graphics.LEFT);
-            g.setClip(0, 0, w, h);
+            g.drawString(fit(small, book.heading(), w - pw - 4 * MARGIN), MARGIN, 1, Graphics.TOP | Graphics.LEFT);
             g.drawLine(0, top - 2, w, top - 2);
 
             g.setFont(font);
@@ -176,7 +182,21 @@ final class Leaf extends Canvas implements Host {
         }
     }
 
-    private void drawPanel(Graphics g, int w, int h, int paper, int ink) {
+    /**
+     * s, or as much of it as fits in room pixels followed by "…" (no blank before it). The mark of a
+     * chapter carried over from the volume before, "（续）", is kept at the end.
+     */
+    static String fit(Font f, String s, int room) {
+        String t = s, tail = s.endsWith("（续）") ? "…（续）" : "…";
+        for (int k = s.length() - tail.length() + 1; k > 0 && f.stringWidth(t) > room; ) {
+            do k--;
+            while (k > 0 && (s.charAt(k - 1) == ' ' || s.charAt(k - 1) == '\u3000'));
+            t = s.substring(0, k) + tail;
+        }
+        return t;
+    }
+
+    private void drawPanel(Graphics g, int w, int h, int paper, int ink) throws IOException {
         Font f = ui();
         int rh = rowHeight();
         g.setFont(f);
@@ -188,13 +208,18 @@ final class Leaf extends Canvas implements Host {
             if (sel < top) top = sel;
             if (sel >= top + rows) top = sel - rows + 1;
         }
-        for (int i = top; i < items.length && i < top + rows; i++) {
+        if (panel == TOC && base != top) {
+            items = book.titles(top, rows);
+            base = top;
+        }
+        for (int i = top; i < n && i < top + rows; i++) {
             int y = rh + (i - top) * rh;
             if (pick && i == sel) {
                 g.fillRect(0, y, w, rh);
                 g.setColor(paper);
             }
-            g.drawString(items[i], 2 * MARGIN, y + 2, Graphics.TOP | Graphics.LEFT);
+            g.drawString(fit(f, items[i - base], w - 4 * MARGIN), 2 * MARGIN, y + 2,
+                    Graphics.TOP | Graphics.LEFT);
             g.setColor(ink);
         }
         if (panel == JUMP) { // the gauge, under the figure
@@ -202,9 +227,9 @@ final class Leaf extends Canvas implements Host {
             g.drawRect(4 * MARGIN, y, w - 8 * MARGIN - 1, 7);
             g.fillRect(4 * MARGIN, y, (w - 8 * MARGIN) * sel / 100, 8);
         }
-        if (top > 0 || top + rows < items.length) { // a scroll bar when not everything shows
-            int bar = rows * rh, y = rh + bar * top / items.length;
-            g.fillRect(w - 2, y, 2, bar * rows / items.length + 1);
+        if (top > 0 || top + rows < n) { // a scroll bar when not everything shows
+            int bar = rows * rh, y = rh + bar * top / n;
+            g.fillRect(w - 2, y, 2, bar * rows / n + 1);
         }
         Font s = small();
         g.setFont(s);
@@ -249,6 +274,7 @@ final class Leaf extends Canvas implements Host {
                 else if (repeat) return;
                 else if (menu) app.menu();
                 else if (key == KEY_NUM7 || key == KEY_NUM9) app.tenth(key == KEY_NUM9 ? 1 : -1);
+                else if (key == KEY_NUM1 || key == KEY_NUM3) app.turn(key == KEY_NUM3 ? 2 : -2);
                 else if (key == KEY_NUM0) app.mark();
                 else if (key == KEY_STAR) app.font((size + 1) % 3);
                 else if (key == KEY_POUND) app.night();
@@ -270,7 +296,7 @@ final class Leaf extends Canvas implements Host {
                 app.unmark(sel);
             } else if (move != 0) {
                 int step = move == 1 || move == -1 ? move : move / 2 * rows();
-                int last = items.length - (pick ? 1 : rows());
+                int last = n - (pick ? 1 : rows());
                 if (last < 0) last = 0;
                 if (pick) {
                     sel += step;

@@ -13,19 +13,20 @@ public class TomeView extends MIDlet implements Runnable {
     private static final String STORE = "shuxia";
     private static final int SAVE_AFTER_MS = 1500, SAVE_EVERY = 5, TOAST_MS = 2000;
 
-    // What the menu offers, in its order; the night item reads 日间 while night is on.
-    private static final int JUMP = 0, FONT = 1, NIGHT = 2, MARKS = 3, INFO = 4, HELP = 5, EXIT = 6;
-    private static final String[] MENU = {"跳转", "字体", "夜间", "书签", "信息", "帮助", "退出"};
+    // What the menu offers, in its order; 目录 only in a volume with chapters, and the night item
+    // reads 日间 while night is on.
+    private static final int TOC = 0, JUMP = 1, FONT = 2, NIGHT = 3, MARKS = 4, INFO = 5, HELP = 6, EXIT = 7;
+    private static final String[] MENU = {"目录", "跳转", "字体", "夜间", "书签", "信息", "帮助", "退出"};
     private static final String HELP_TEXT = "2 4 上 左：上一页\n8 6 下 右：下一页\n5 确认 左软键：菜单\n"
-            + "7 9：退、进十分之一\n0：加书签\n*：字号\n#：夜间、日间\n\n菜单中：\n2 8 上 下：选\n4 6 左 右：翻屏\n"
-            + "确认 左软键：选定\n5 右软键：返回\n书签中 #：删除";
+            + "7 9：退、进十分之一\n1 3：上一章、下一章\n0：加书签\n*：字号\n#：夜间、日间\n\n菜单中：\n2 8 上 下：选\n"
+            + "4 6 左 右：翻屏\n确认 左软键：选定\n5 右软键：返回\n书签中 #：删除";
 
     private Display display;
     private Leaf leaf;
     private Book book;
     private Saved saved; // null until the store was read: nothing is saved before that
     private int key;
-    private int[] acts; // what each item of the open menu does
+    private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
 
     private boolean running, dirty;
     private long lastTurn;
@@ -40,6 +41,12 @@ public class TomeView extends MIDlet implements Runnable {
             display.setCurrent(leaf);
             book.describe(getClass().getResourceAsStream("/0"));
             book.open();
+            try {
+                book.list();
+            } catch (IOException e) { // the text reads on without chapters; say why there are none
+                leaf.toast = e.getMessage();
+                leaf.toastUntil = System.currentTimeMillis() + 2 * TOAST_MS;
+            }
             key = book.info.hashCode() ^ book.title.hashCode();
             load();
             // Everything the first layout depends on is in place before the canvas may lay out.
@@ -105,8 +112,9 @@ public class TomeView extends MIDlet implements Runnable {
 
     // ---- keys on the page
 
+    /** A page on (1) or back (-1), or the next (2) or previous (-2) chapter. */
     void turn(int dir) throws IOException {
-        if (dir > 0 ? book.next() : book.prev()) moved();
+        if (dir == 2 || dir == -2 ? book.chapter(dir) : dir > 0 ? book.next() : book.prev()) moved();
     }
 
     void tenth(int dir) throws IOException {
@@ -140,11 +148,10 @@ public class TomeView extends MIDlet implements Runnable {
     // ---- the menu and its panels
 
     void menu() {
-        int[] a = {JUMP, FONT, NIGHT, MARKS, INFO, HELP, EXIT};
-        String[] items = new String[a.length];
-        for (int i = 0; i < a.length; i++) items[i] = MENU[a[i]];
-        if (leaf.night) items[NIGHT] = "日间";
-        acts = a;
+        first = book.chapters > 0 ? TOC : JUMP;
+        String[] items = new String[MENU.length - first];
+        for (int i = 0; i < items.length; i++) items[i] = MENU[first + i];
+        if (leaf.night) items[NIGHT - first] = "日间";
         leaf.open(Leaf.MENU, "菜单", items, 0, true, "选择", null);
     }
 
@@ -162,13 +169,20 @@ public class TomeView extends MIDlet implements Runnable {
                 moved();
                 leaf.close();
             }
+        } else if (panel == Leaf.TOC) {
+            book.turnTo(book.at[i]);
+            moved();
+            leaf.close();
         } else if (panel == Leaf.MENU) {
-            act(acts[i]);
+            act(first + i);
         }
     }
 
     private void act(int what) throws IOException {
-        if (what == JUMP) {
+        if (what == TOC) { // the chapter this page is in selected
+            int i = book.chapterAt(book.start);
+            leaf.open(Leaf.TOC, "目录", null, i < 0 ? 0 : i, true, "选择", null);
+        } else if (what == JUMP) {
             jumpTo(book.percent(), false);
         } else if (what == FONT) {
             leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大"}, leaf.size, true, "选择", null);

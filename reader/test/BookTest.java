@@ -18,7 +18,8 @@ public class BookTest {
     /** Narrow characters are 1 wide, CJK and other wide ones 2; counts what it was asked. */
     static final class FakeHost implements Host {
         final byte[] part;
-        int opens, measured;
+        byte[] list; // the chapter list, when the volume has one
+        int opens, listOpens, measured;
         boolean knowsLength = true;
 
         FakeHost(byte[] part) {
@@ -30,7 +31,18 @@ public class BookTest {
             return c >= 0x2E80 ? 2 : 1;
         }
 
-        public InputStream openText() {
+        public InputStream open(String name) {
+            if (name.equals("/2")) {
+                if (list == null) return null;
+                listOpens++;
+                return new ByteArrayInputStream(list) {
+                    @Override
+                    public synchronized int read(byte[] b, int off, int len) {
+                        return super.read(b, off, Math.min(len, 5)); // a title arrives in pieces
+                    }
+                };
+            }
+            assertEquals("/1", name);
             if (part == null) return null;
             opens++;
             return new ByteArrayInputStream(part) {

@@ -48,8 +48,16 @@ book verse 唐诗选读 李白等 <"$here/books/verse.txt"
 book mixed 混排 测试 <"$here/books/mixed.txt"
 # A long book of prose: the essays 300 times over, split into three volumes of 170000 characters.
 for i in $(seq 1 300); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book long 古文 佚名 --size 200k
+# A short novel with chapters (楔子, 第一回 …, a title longer than a list keeps, an indented heading, 尾声),
+# deflated as fast as the tool can, with its .jad; and the novel 60 times over, each time under a heading of
+# its own, deflated as hard as it can and split into two volumes, the second beginning inside a chapter.
+book novel 江湖夜雨记 无名氏 --level 1 --jad <"$here/books/novel.txt"
+for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
+  book saga 江湖夜雨全集 无名氏 --size 200k --level 12
 vol() { ls "$out/vol/$1"/*/*.jar | sort | sed -n "${2:-1}p"; }
 [ -n "$(vol long 3)" ] || fail_setup "the long book did not make three volumes"
+[ -n "$(vol saga 2)" ] || fail_setup "the saga did not make two volumes"
+unzip -p "$(vol saga 2)" 2 | grep "（续）" >/dev/null || fail_setup "the saga's second volume does not begin inside a chapter"
 
 # ---- the probe: the reader's Book and a plain canvas, packed with a volume's text
 mkdir -p "$out/probe/classes"
@@ -64,9 +72,12 @@ probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that v
   if [ ! -f "$dir.jar" ]; then
     mkdir -p "$dir"
     cp "$out/probe/classes/"*.class "$dir/"
+    local entries=(0 1 p)
     unzip -q -o "$jar" 0 1 -d "$dir"
+    # The chapter list, where the volume has one.
+    if unzip -l "$jar" 2 >/dev/null 2>&1; then unzip -q -o "$jar" 2 -d "$dir" && entries+=(2); fi
     printf '%s\n' "$setup" >"$dir/p"
-    (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class 0 1 p) && mv "$dir.jar.tmp" "$dir.jar"
+    (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class "${entries[@]}") && mv "$dir.jar.tmp" "$dir.jar"
   fi
   echo "$dir.jar"
 }

@@ -8,7 +8,7 @@
 # 1 2 3, KP_1 KP_2 KP_3 its 7 8 9, KP_5 and KP_0 its 5 and 0. Return is FIRE on one build and 5 on
 # the other, so it is not used.
 
-SCENARIOS="paging menus keys restart verse mixed broken"
+SCENARIOS="paging menus keys restart verse mixed broken chapters saga"
 
 rep() { # rep N KEY: the key N times
   local i
@@ -61,7 +61,7 @@ scenario_menus() {
   differ reader.13 reader.first "帮助 opens"
   same reader.15 reader.first "帮助 closes"
   same reader.16 reader.first "5 closes the menu"
-  differ reader.17 reader.first "跳转 opens"
+  differ reader.17 reader.first "跳转 opens: in a volume without chapters it is the menu's first item"
   differ reader.18 reader.17 "the jump gauge moves"
   same reader probe.first "a jump to 50% shows the page the layout gives"
 }
@@ -83,7 +83,7 @@ scenario_keys() {
   same reader.4 reader.3 "no page after the last"
   same reader.5 reader.first "back to the first page"
   same reader.6 reader.5 "no page before the first"
-  same reader.7 reader.5 "1 and 3 do nothing"
+  same reader.7 reader.5 "1 and 3 do nothing in a volume without chapters"
   same reader.8 probe.4 "* makes the font large"
   same reader.9 probe.5 "* again makes it small"
   same reader.10 reader.5 "* once more is medium again"
@@ -121,7 +121,8 @@ compare_pages() {
 scenario_verse() { compare_pages "$(vol verse)"; }
 scenario_mixed() { compare_pages "$(vol mixed)"; }
 
-# A volume whose text is missing: the reader says so on its own screen, and 5 leaves.
+# A volume whose text is missing: the reader says so on its own screen, and 5 leaves. A volume whose chapter
+# list is damaged reads on without chapters.
 scenario_broken() {
   local v=$dir/broken.jar
   cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
@@ -130,4 +131,75 @@ scenario_broken() {
   run reader "$v" shot KP_5 || return
   differ reader.1 white "a message shows in place of the page"
   if [ -f "$dir/reader.png" ]; then check FAIL "$scenario: 5 leaves" "the reader still runs"; else check OK "$scenario: 5 leaves"; fi
+  # A chapter list cut short: the page says so for a few seconds, and the volume reads on without chapters.
+  v=$dir/cut.jar
+  cp "$(vol novel)" "$v" && unzip -p "$v" 2 | head -c 40 >"$dir/2" && (cd "$dir" && zip -q "$v" 2) ||
+    { check FAIL "$scenario: setup" "could not cut the chapter list of $v"; return; }
+  exits=
+  run cut "$v" shot sleep:4.5 shot KP_9 shot || return
+  differ cut.1 cut.2 "a chapter list cut short: the page says 文件 2 已损坏, then the word goes"
+  same cut.3 cut.2 "without its list the volume has no chapter for 3 to go to"
+}
+
+# Chapters: 3 and 1 go to the pages that begin with the headings, 1 inside a chapter goes to its own heading
+# first, 目录 opens at the chapter read and jumps, the status line names the chapter. The novel begins with its
+# title line, before any heading. Its volume is deflated at level 1; plus opens it through its .jad (plus reads
+# a .jad of the jar's name beside it; hex007 reads no .jad at all).
+scenario_chapters() {
+  local v p
+  v=$(vol novel)
+  p=$(probe_jar "$v" 10C1)
+  run probe "$p" KP_7 shot KP_9 KP_9 KP_9 shot KP_9 shot KP_9 KP_9 shot || return
+  if [ "$emu" = plus ]; then
+    phone=$dir/phone
+    mkdir -p "$phone" && cp "${v%.jar}.jad" "$phone/midlet.jad" || { check FAIL "$scenario: setup" "no .jad beside $v"; return; }
+  fi
+  run reader "$v" KP_9 shot KP_9 shot KP_7 shot KP_7 shot KP_9 Down shot KP_7 shot KP_9 KP_9 shot \
+    Down q shot q shot q shot q q Down q shot KP_9 KP_9 shot KP_9 shot || return
+  same reader.1 probe.1 "3 from the title page is the first heading's page, the chapter's title on the status line"
+  same reader.2 probe.first "3 again is the second heading's page"
+  same reader.3 reader.1 "1 comes back to the first heading's page"
+  same reader.4 reader.3 "1 on the first heading's page does nothing"
+  differ reader.5 reader.2 "a page inside the chapter"
+  same reader.6 reader.2 "1 inside a chapter goes to its own heading"
+  same reader.7 probe.2 "3 3: the third heading's page, its long title cut on the status line"
+  differ reader.9 reader.8 "目录 opens from the menu's first item"
+  same reader.10 reader.7 "目录 opens at the chapter read: choosing it is its heading's page"
+  same reader.11 probe.3 "目录: the next chapter chosen is its heading's page (an indented heading)"
+  same reader.12 probe.4 "3 3 reaches the last chapter"
+  same reader.13 reader.12 "3 in the last chapter does nothing"
+  if [ "$emu" = plus ]; then
+    if grep -q 'Accompanying JAD found' "$dir/reader.log"; then
+      check OK "$scenario: plus opens the volume through its .jad (deflated at level 1) and shows its first page"
+    else
+      check FAIL "$scenario: plus opens the volume through its .jad" "plus did not read $phone/midlet.jad (see $dir/reader.log)"
+    fi
+  fi
+}
+
+# A split book deflated at level 12. The first volume begins at a heading: 3 from its first page is the second
+# heading's page and 1 comes back; it lists hundreds of chapters: 目录 at the first, the last and a middle one,
+# and at night. The second volume begins inside a chapter: its title and （续） on the status line, and 1 on
+# its first page does nothing.
+scenario_saga() {
+  local v p
+  v=$(vol saga 1)
+  p=$(probe_jar "$v" 10C1)
+  run probe "$p" || return
+  # shellcheck disable=SC2046
+  run list "$v" KP_9 shot KP_7 shot q q shot Up shot q shot $(rep 5 KP_1) KP_7 shot q q shot q shot r q q shot || return
+  same list.1 probe.first "3 from the first page is the second heading's page"
+  same list.2 list.first "1 comes back to the first page"
+  differ list.4 list.3 "目录: up from the first chapter selects the last"
+  differ list.5 list.4 "目录: choosing the last chapter goes to its page"
+  same list.8 list.6 "目录 in the middle of the volume opens at the chapter read"
+  differ list.9 list.7 "目录 at night"
+  v=$(vol saga 2)
+  p=$(probe_jar "$v" 10)
+  run reader "$v" KP_7 shot KP_9 shot q q shot || return
+  run probe2 "$p" KP_9 shot || return
+  same reader.first probe2.first "the second volume begins inside a chapter: （续） on the status line"
+  same reader.1 reader.first "1 on the first page of a continued chapter does nothing"
+  same reader.2 probe2.1 "3 is the next heading's page"
+  differ reader.3 reader.2 "目录 opens"
 }

@@ -11,9 +11,10 @@ import javax.microedition.midlet.MIDlet;
  * menu, no store and no commands. A page the reader shows must be pixel-identical to this one.
  *
  * The resource /p holds what to show first, one ASCII word: the font size (0 small, 1 medium,
- * 2 large), 0 or 1 for night, then optional moves: L the last page, Jnn a jump to nn%. Keys move as
- * on the reader's page: 2 4 up left back a page, 8 6 down right on, 7 9 a tenth, * the next font
- * size, # night or day.
+ * 2 large), 0 or 1 for night, then optional moves: L the last page, Jnn a jump to nn%, Cn the page
+ * that begins with the heading of chapter n (counted from 0; C-1 is the last). Keys move as on the
+ * reader's page: 2 4 up left back a page, 8 6 down right on, 7 9 a tenth, 1 3 a chapter, * the next
+ * font size, # night or day.
  */
 public class Probe extends MIDlet {
     public void startApp() {
@@ -53,14 +54,15 @@ final class Page extends Canvas implements Host {
         font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size]);
         book.describe(getClass().getResourceAsStream("/0"));
         book.open();
+        book.list();
     }
 
     public int charWidth(char c) {
         return font.charWidth(c);
     }
 
-    public InputStream openText() {
-        return getClass().getResourceAsStream("/1");
+    public InputStream open(String name) {
+        return getClass().getResourceAsStream(name);
     }
 
     public void paint(Graphics g) {
@@ -75,6 +77,10 @@ final class Page extends Canvas implements Host {
                 book.show(book.start);
                 if (moves.startsWith("L")) book.jump(100);
                 if (moves.startsWith("J")) book.jump(Integer.parseInt(moves.substring(1)));
+                if (moves.startsWith("C")) {
+                    int c = Integer.parseInt(moves.substring(1));
+                    book.turnTo(book.at[c < 0 ? book.chapters + c : c]);
+                }
                 moves = "";
             }
             g.setColor(night ? 0x000000 : 0xFFFFFF);
@@ -83,9 +89,16 @@ final class Page extends Canvas implements Host {
             g.setColor(0x808080);
             String pct = book.percent() + "%";
             g.drawString(pct, w - 2, 1, Graphics.TOP | Graphics.RIGHT);
-            g.setClip(0, 0, w - small.stringWidth(pct) - 4, top);
-            g.drawString(book.name(), 2, 1, Graphics.TOP | Graphics.LEFT);
-            g.setClip(0, 0, w, h);
+            // The chapter's title or the volume's name, cut to whole characters and "…" (no blank before it)
+            // to leave room for the figure; a chapter carried over keeps its "（续）" at the end.
+            String name = book.heading(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
+            for (int k = name.length() - tail.length() + 1;
+                    k > 0 && small.stringWidth(shown) > w - small.stringWidth(pct) - 8; ) {
+                do k--;
+                while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
+                shown = name.substring(0, k) + tail;
+            }
+            g.drawString(shown, 2, 1, Graphics.TOP | Graphics.LEFT);
             g.drawLine(0, top - 2, w, top - 2);
             g.setFont(font);
             g.setColor(night ? 0xB4B4B4 : 0x000000);
@@ -112,6 +125,8 @@ final class Page extends Canvas implements Host {
                 book.prev();
             } else if (key == KEY_NUM9 || key == KEY_NUM7) {
                 book.tenth(key == KEY_NUM9 ? 1 : -1);
+            } else if (key == KEY_NUM3 || key == KEY_NUM1) {
+                book.chapter(key == KEY_NUM3 ? 2 : -2);
             } else if (key == KEY_STAR) {
                 size = (size + 1) % 3;
                 font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size]);

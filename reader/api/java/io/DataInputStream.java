@@ -5,6 +5,7 @@ public class DataInputStream extends InputStream implements DataInput {
     public DataInputStream(InputStream in) {}
     public native int read() throws IOException;
     public final native void readFully(byte[] b) throws IOException;
+    public final native void readFully(byte[] b, int off, int len) throws IOException;
     public final native boolean readBoolean() throws IOException;
     public final native byte readByte() throws IOException;
     public final native int readUnsignedByte() throws IOException;
