@@ -109,8 +109,11 @@ std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max) {
 
 std::optional<std::u16string_view> HeadingTitle(std::u16string_view line) {
   const std::u16string_view title = TrimBlanks(line);
-  // Checked on units first: a line of more than twice the limit cannot be short enough.
-  if (title.empty() || title.size() > 2 * kMaxHeadingLength || CharacterCount(title) > kMaxHeadingLength) {
+  // Checked on units first: a line of more than twice the limit cannot be short enough. Then the first
+  // character, which every heading's form fixes: most lines of a book end here.
+  if (title.empty() || title.size() > 2 * kMaxHeadingLength ||
+      std::u16string_view(u"第序楔引前尾后番C").find(title[0]) == std::u16string_view::npos ||
+      CharacterCount(title) > kMaxHeadingLength) {
     return std::nullopt;
   }
   if (IsNumberedHeading(title) || IsNamedHeading(title) || IsEnglishHeading(title)) return title;
@@ -121,8 +124,9 @@ std::vector<Heading> FindHeadings(std::u16string_view text) {
   std::vector<Heading> headings;
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find_first_of(u"\r\n", start);
-    if (end == std::u16string_view::npos) end = text.size();
+    // A plain loop: find_first_of tries each unit against the whole set, and this runs over every unit.
+    std::size_t end = start;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
     const std::u16string_view line = text.substr(start, end - start);
     if (std::optional<std::u16string_view> title = HeadingTitle(line)) {
       headings.push_back({start, static_cast<std::size_t>(title->data() - text.data()), std::u16string(*title)});

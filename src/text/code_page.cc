@@ -153,11 +153,7 @@ Decoded DecodeGbk(std::string_view bytes) {
 // stops at the first bad byte and makes no text; with `controls` a stray control is a bad byte too.
 Decoded DecodeUtf8(std::string_view bytes, bool check_only = false, bool controls = true) {
   Decoded d;
-  if (check_only) {
-    if (controls) NoteControls(bytes, &d);
-  } else {
-    d.text.reserve(bytes.size());
-  }
+  if (!check_only) d.text.reserve(bytes.size());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
@@ -199,7 +195,12 @@ Decoded DecodeUtf8(std::string_view bytes, bool check_only = false, bool control
     }
     if (!good) {
       NoteBad(&d, i);
-      if (check_only) return d;
+      if (check_only) {
+        // A stray control before the first bad sequence comes first. Checking the structure first stops at once
+        // on most books that are not UTF-8, instead of reading them through for controls.
+        if (controls) NoteControls(bytes.substr(0, i), &d);
+        return d;
+      }
       d.text.push_back(u'\uFFFD');
       i += static_cast<std::size_t>(taken);
       continue;
