@@ -4,6 +4,7 @@
 #include <libdeflate.h>
 
 #include <cassert>
+#include <memory>
 #include <utility>
 
 namespace shuxia {
@@ -34,14 +35,14 @@ DeflatedData Deflater::Deflate(std::string_view data) {
   DeflatedData deflated;
   deflated.size = data.size();
   deflated.crc32 = libdeflate_crc32(0, data.data(), data.size());
-  // The bound is what the worst input needs, so the stream always fits; the buffer is then cut to the stream,
-  // so a volume's text is not held twice at its full size.
-  deflated.stream.resize(libdeflate_deflate_compress_bound(compressor_, data.size()));
-  const std::size_t length = libdeflate_deflate_compress(compressor_, data.data(), data.size(), deflated.stream.data(),
-                                                         deflated.stream.size());
+  // The bound is what the worst input needs, so the stream always fits. The buffer is left uninitialised: text
+  // deflates to about a third, and the pages never written are never touched, so a volume's text is not held
+  // twice at its full size. The stream is then copied out at its own length.
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, data.size());
+  const std::unique_ptr<char[]> buffer(new char[bound]);
+  const std::size_t length = libdeflate_deflate_compress(compressor_, data.data(), data.size(), buffer.get(), bound);
   assert(length > 0);
-  deflated.stream.resize(length);
-  deflated.stream.shrink_to_fit();
+  deflated.stream.assign(buffer.get(), length);
   return deflated;
 }
 
