@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# bench/reader.sh RUNTIMES_SRC [BUILD_DIR] [ROUNDS]
+# bench/reader.sh [BUILD_DIR] [ROUNDS]
 #
-# How fast the reader is on the two J2ME runtimes with volumes of about 1400000 characters (the 1500K size):
+# How fast the reader is on the three J2ME runtimes with volumes of about 1400000 characters (the 1500K size):
 #   - first frame: from the emulator's start to the first page on screen, as the runtime harness sees it
 #     (it looks every 0.2 s, so figures are that coarse);
 #   - inside the runtime, timed by a small MIDlet that runs the reader's own Book on the volume: the first
@@ -11,24 +11,25 @@
 #     jump to 90%, then 3 and 1.
 # The first book is the runtime suite's prose fixture repeated to 1.5 million characters, the second the same
 # prose cut into chapters under headings. Run it on an idle machine. Prints one line per runtime and round,
-# then the medians. BUILD_DIR defaults to build/release, then build/ci.
+# then the medians. BUILD_DIR defaults to build/release, then build/ci. The runtimes and their drivers are
+# found as by tests/runtime/run.sh: jars in RUNTIMES, drivers in DRIVERS; a runtime without its jar is NOT RUN.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-[ $# -ge 1 ] || { echo "usage: $0 RUNTIMES_SRC [BUILD_DIR] [ROUNDS]" >&2; exit 2; }
-src=$(cd "$1" && pwd)
-build=${2:-}
+drivers=${DRIVERS:-$root/../shared/j2me-runtimes}
+runtimes=${RUNTIMES:-${XDG_CACHE_HOME:-$HOME/.cache}/j2me-runtimes}
+[ -x "$drivers/run-midlet.sh" ] || { echo "bench/reader.sh: no drivers in $drivers" >&2; exit 2; }
+build=${1:-}
 if [ -z "$build" ]; then
   for b in "$root/build/release" "$root/build/ci" "$root/build/dev"; do
     [ -f "$b/reader/classes/Book.class" ] && { build=$b; break; }
   done
 fi
 build=$(cd "$build" && pwd)
-rounds=${3:-3}
+rounds=${2:-3}
 work=$(mktemp -d -t reader-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-"$src/build.sh" "$work/emu" >/dev/null
 mkdir -p "$work/out"
 n=$(( (1500000 + 1172) / 1173 ))
 for i in $(seq 1 "$n"); do cat "$root/tests/runtime/books/prose.txt"; done | iconv -f UTF-8 -t GBK >"$work/长书.txt"
@@ -122,8 +123,8 @@ class Face extends Canvas {
     }
 }
 EOF
-javac -nowarn -source 8 -target 8 -cp "$build/reader/classes:$work/emu/freej2me-plus.jar" -d "$work/timer" \
-  "$work/timer/Timer.java" 2>/dev/null
+ecj -source 1.3 -target cldc1.1 -nowarn -bootclasspath "$build/reader/api" -cp "$build/reader/classes" \
+  -d "$work/timer" "$work/timer/Timer.java" >/dev/null
 cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$work/timer/"
 printf 'MIDlet-1: Timer, , Timer\nMIDlet-Name: Timer\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$work/timer/manifest"
 unzip -q -o "$jar" 0 1 -d "$work/timer"
@@ -134,19 +135,21 @@ unzip -q -o "$chjar" 0 1 2 -d "$work/timer"
 echo "volume: $chars characters, $(stat -c %s "$jar") bytes"
 echo "volume of chapters: $chchars characters, $(stat -c %s "$chjar") bytes; its list 2: $(unzip -p "$chjar" 2 | wc -c) bytes, $(unzip -v "$chjar" 2 | awk '$NF == "2" {print $3}') deflated"
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-for emu in plus hex007; do
+for emu in plus hex007 microemu; do
+  case $emu in microemu) emu_jar=$runtimes/microemulator.jar ;; *) emu_jar=$runtimes/freej2me-$emu.jar ;; esac
+  [ -f "$emu_jar" ] || { echo "$emu: NOT RUN (no $emu_jar)"; continue; }
   : >"$work/$emu.txt"
   : >"$work/$emu-ch.txt"
   for r in $(seq 1 "$rounds"); do
-    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$jar" "$work/r.png" >/dev/null 2>&1 || true
+    EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$jar" "$work/r.png" >/dev/null 2>&1 || true
     first=$(grep -o 'first frame after [0-9.]*' "$work/r.log" | grep -o '[0-9.]*$' || echo '?')
-    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$work/timer.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
+    EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$work/timer.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
     timer=$(grep -o 'timer: .*' "$work/t.log" | head -1)
     echo "$emu round $r: first frame ${first} s; $timer"
     echo "$first ${timer#timer: }" >>"$work/$emu.txt"
-    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$chjar" "$work/r.png" >/dev/null 2>&1 || true
+    EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$chjar" "$work/r.png" >/dev/null 2>&1 || true
     first=$(grep -o 'first frame after [0-9.]*' "$work/r.log" | grep -o '[0-9.]*$' || echo '?')
-    EMU=$emu RUNTIMES=$work/emu SETTLE=0.2 "$src/run-midlet.sh" "$work/timer-ch.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
+    EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$work/timer-ch.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
     timer=$(grep -o 'chapters: .*' "$work/t.log" | head -1)
     echo "$emu round $r: volume of chapters: first frame ${first} s; $timer"
     echo "$first ${timer#chapters: }" >>"$work/$emu-ch.txt"

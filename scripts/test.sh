@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
-# scripts/test.sh [RUNTIMES_SRC]
+# scripts/test.sh [DRIVERS]
 # Installs what is missing, builds everything and runs every test: the optimised build, then the reader on
-# two real J2ME runtimes (tests/runtime), the Debian package made from the release build and checked unpacked
+# three real J2ME runtimes (tests/runtime), the Debian package made from the release build and checked unpacked
 # (scripts/check-package.sh), the suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzz target for a minute from its seeds (FUZZ_SECONDS to change that; 0 skips fuzzing). RUNTIMES_SRC is the
-# emulators' source folder; without it, ../shared/j2me-runtimes beside the project is used when it exists, and
-# otherwise the runtime suite is reported as NOT RUN.
+# fuzz target for a minute from its seeds (FUZZ_SECONDS to change that; 0 skips fuzzing).
+# The runtime suite takes the emulators as jars from RUNTIMES (default ${XDG_CACHE_HOME:-~/.cache}/j2me-runtimes)
+# and their drivers from DRIVERS (default ../shared/j2me-runtimes beside the project; a folder named here that
+# does not exist is an error). A runtime that cannot run is reported by name as NOT RUN, and then the run never
+# says that all tests passed; it still exits 0 when everything that ran passed.
 set -euo pipefail
-runtimes=
 if (($# > 0)); then
-  runtimes=$(cd "$1" 2>/dev/null && pwd) || { echo "test.sh: no runtime source folder $1" >&2; exit 1; }
+  DRIVERS=$(cd "$1" 2>/dev/null && pwd) || { echo "test.sh: no driver folder $1" >&2; exit 1; }
+  export DRIVERS
 fi
 cd "$(dirname "$0")/.."
-if [[ -z $runtimes && -d ../shared/j2me-runtimes ]]; then
-  runtimes=$(cd ../shared/j2me-runtimes && pwd)
-fi
 scripts/install-deps.sh
 
 step() { echo; echo "==== $* ($(date +%T))"; }
@@ -24,13 +23,16 @@ cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
 
-if [[ -n $runtimes ]]; then
-  step "the reader on J2ME runtimes built from $runtimes"
-  tests/runtime/run.sh "$runtimes" build/ci
-else
-  step "runtime suite NOT RUN"
-  echo "!!!! The reader was NOT tested on J2ME runtimes: no emulator sources (scripts/test.sh DIR, or" >&2
-  echo "!!!! ../shared/j2me-runtimes beside the project). Nothing below says it passed." >&2
+step "the reader on J2ME runtimes"
+rc=0
+tests/runtime/run.sh build/ci || rc=$?
+case $rc in
+  0 | 3) ;;
+  *) exit "$rc" ;;
+esac
+not_run=$(cat build/ci/runtime/not-run.txt)
+if [[ -n $not_run ]]; then
+  echo "!!!! The reader was NOT tested on: $not_run. Nothing below says that all tests passed." >&2
 fi
 
 step "release build without warnings, and the Debian package from it, checked unpacked"
@@ -56,8 +58,8 @@ if ((fuzz_seconds > 0)); then
   cmake --build --preset fuzz
   scripts/fuzz.sh "$fuzz_seconds" build/fuzz
 fi
-if [[ -n $runtimes ]]; then
+if [[ -z $not_run ]]; then
   step "all tests passed"
 else
-  step "the runtime suite was NOT RUN; every other test passed"
+  step "the runtime suite was NOT RUN on: $not_run; every other test passed"
 fi

@@ -1,39 +1,67 @@
 #!/usr/bin/env bash
-# tests/runtime/run.sh RUNTIMES_SRC [BUILD_DIR]
+# tests/runtime/run.sh [BUILD_DIR]
 #
-# Runs the reader of real volumes on two builds of a J2ME emulator ("plus" and "hex007"), at three
-# screen sizes, by keys alone, and checks what the phone shows by comparing pictures:
+# Runs the reader of real volumes on three J2ME runtimes (two builds of FreeJ2ME, "plus" and "hex007", and
+# MicroEmulator, "microemu"), at three screen sizes, by keys alone, and checks what the phone shows by
+# comparing pictures:
 #   - the reader's page against the same page drawn by the probe (tests/runtime/probe), which lays
 #     the volume out with the reader's own Book and draws nothing else: a line that is hidden,
 #     skipped, cut or covered changes the picture;
 #   - the page before and after a round trip (30 pages on and back, a menu opened and closed);
 #   - the page before a restart and the first page after it.
-# RUNTIMES_SRC is the emulators' source folder (it may be read-only: they are built into BUILD_DIR).
+# The runtimes are jars built by whoever runs the suite, from the emulators' public sources, in the folder
+# RUNTIMES (default ${XDG_CACHE_HOME:-~/.cache}/j2me-runtimes): freej2me-plus.jar, freej2me-hex007.jar,
+# microemulator.jar. The drivers that start them, press keys and take pictures are in DRIVERS (default
+# ../shared/j2me-runtimes beside the project). A runtime whose jar is missing is NOT RUN: named, never counted as
+# passed or failed.
 # BUILD_DIR (default build/ci) holds bin/shuxia-cli, bin/y.dat and reader/ from the ci build.
-# Prints one line per check, the first-frame times, and "N passed, N failed"; exits 1 on any failure.
-# Environment: EMUS (default "plus hex007"), SIZES (default "240x320 176x208 128x160"), ONLY (a
+# Prints one line per check, the first-frame times, "N passed, N failed" and a NOT RUN line for each runtime
+# not run (also written to BUILD_DIR/runtime/not-run.txt). Exit status: 0 every runtime ran and every check
+# passed; 1 a check failed or the suite could not be set up; 3 nothing failed, but a runtime was not run.
+# Environment: EMUS (default "plus hex007 microemu"), SIZES (default "240x320 176x208 128x160"), ONLY (a
 # regular expression on scenario names), SETTLE (seconds before each picture, default 0.5), JOBS
 # (emulator sessions at once, default 3).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-[ $# -ge 1 ] || { echo "usage: $0 RUNTIMES_SRC [BUILD_DIR]" >&2; exit 2; }
-src=$(cd "$1" 2>/dev/null && pwd) || { echo "runtime suite: no folder $1" >&2; exit 1; }
-build=$(cd "${2:-$root/build/ci}" && pwd) || exit 1
+build=$(cd "${1:-$root/build/ci}" && pwd) || exit 1
 out=$build/runtime
-emus=${EMUS:-plus hex007}
+drivers=${DRIVERS:-$root/../shared/j2me-runtimes}
+runtimes=${RUNTIMES:-${XDG_CACHE_HOME:-$HOME/.cache}/j2me-runtimes}
 sizes=${SIZES:-240x320 176x208 128x160}
 export SETTLE=${SETTLE:-0.5}
 started=$(date +%s)
 
-fail_setup() { echo "runtime suite: $*" >&2; echo "0 passed, 1 failed"; exit 1; }
-for f in "$build/bin/shuxia-cli" "$build/bin/y.dat" "$build/reader/classes/Book.class" "$src/run-midlet.sh"; do
-  [ -e "$f" ] || fail_setup "missing $f"
-done
-
 rm -rf "$out"
 mkdir -p "$out/books" "$out/vol" "$out/results"
-"$src/build.sh" "$out/emu" >"$out/emu.log" 2>&1 || { cat "$out/emu.log" >&2; fail_setup "the runtimes did not build"; }
+
+# ---- which runtimes can run: a driver and the runtime's jar
+jar_of() { case $1 in plus | hex007) echo "$runtimes/freej2me-$1.jar" ;; microemu) echo "$runtimes/microemulator.jar" ;; esac; }
+emus= not_run=
+for emu in ${EMUS:-plus hex007 microemu}; do
+  case $emu in plus | hex007 | microemu) ;; *) echo "runtime suite: no runtime $emu (plus, hex007, microemu)" >&2; exit 1 ;; esac
+  if [ ! -x "$drivers/run-midlet.sh" ]; then
+    not_run="$not_run $emu" && echo "NOT RUN: $emu (no drivers in $drivers)"
+  elif [ ! -f "$(jar_of "$emu")" ]; then
+    not_run="$not_run $emu" && echo "NOT RUN: $emu (no $(jar_of "$emu"))"
+  else
+    emus="$emus $emu"
+  fi
+done
+echo "${not_run# }" >"$out/not-run.txt"
+finish() { # finish PASSED FAILED
+  echo "runtime suite: $(($(date +%s) - started)) s; pictures in $out"
+  echo "$1 passed, $2 failed"
+  [ -z "$not_run" ] || echo "NOT RUN:$not_run"
+  if [ "$2" != 0 ]; then exit 1; elif [ -n "$not_run" ]; then exit 3; fi
+  exit 0
+}
+[ -n "$emus" ] || finish 0 0
+
+fail_setup() { echo "runtime suite: $*" >&2; finish 0 1; }
+for f in "$build/bin/shuxia-cli" "$build/bin/y.dat" "$build/reader/classes/Book.class"; do
+  [ -e "$f" ] || fail_setup "missing $f"
+done
 
 # ---- volumes made by the command line from the fixture books (GBK, as readers' books are)
 book() { # book NAME TITLE AUTHOR [shuxia-cli options...] < UTF-8 text
@@ -86,11 +114,25 @@ probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that v
 check() { # check OK|FAIL NAME [why]
   if [ "$1" = OK ]; then echo "ok   $emu $size $2" >>"$results"; else echo "FAIL $emu $size $2: $3" >>"$results"; fi
 }
+# The phone's keys by name, as each runtime takes them from X (DRIVERS' README): the digits 0-9, star, pound,
+# soft1 and soft2 (left and right soft keys), Up Down Left Right; anything else (shot, sleep:N, click:X,Y) as is.
+xkey() {
+  case $emu:$1 in
+    microemu:[0-9]) echo "$1" ;;
+    *:1) echo KP_7 ;; *:2) echo KP_8 ;; *:3) echo KP_9 ;; *:4) echo KP_4 ;; *:5) echo KP_5 ;;
+    *:6) echo KP_6 ;; *:7) echo KP_1 ;; *:8) echo KP_2 ;; *:9) echo KP_3 ;; *:0) echo KP_0 ;;
+    microemu:star) echo asterisk ;; microemu:pound) echo numbersign ;;
+    microemu:soft1) echo F1 ;; microemu:soft2) echo F2 ;;
+    *:star) echo e ;; *:pound) echo r ;; *:soft1) echo q ;; *:soft2) echo w ;;
+    *) echo "$1" ;;
+  esac
+}
 run() { # run TAG JAR [keys...]: pictures TAG.first.png, TAG.N.png (each "shot"), TAG.png (the end)
-  local tag=$1 jar=$2 rc
+  local tag=$1 jar=$2 rc k steps=()
   shift 2
-  EMU=$emu LCD_W=${size%x*} LCD_H=${size#*x} RUNTIMES=$out/emu WORKDIR=${phone:-} \
-    "$src/run-midlet.sh" "$jar" "$dir/$tag.png" "$@" >"$dir/$tag.out" 2>&1
+  for k in "$@"; do steps+=("$(xkey "$k")"); done
+  EMU=$emu LCD_W=${size%x*} LCD_H=${size#*x} RUNTIMES=$runtimes WORKDIR=${phone:-} \
+    "$drivers/run-midlet.sh" "$jar" "$dir/$tag.png" "${steps[@]}" >"$dir/$tag.out" 2>&1
   rc=$?
   grep -o "first frame after [0-9.]*s" "$dir/$tag.log" | sed "s|^|$emu $size $scenario/$tag |" >>"$out/frames.txt"
   if [ $rc -ne 0 ] && ! { [ "${exits:-}" = "$tag" ] && grep -q 'emulator exited during the run' "$dir/$tag.log" &&
@@ -101,6 +143,9 @@ run() { # run TAG JAR [keys...]: pictures TAG.first.png, TAG.N.png (each "shot")
   return 0
 }
 pic() { echo "$dir/$1.png"; }
+# left TAG: the MIDlet ended itself during run TAG. FreeJ2ME then exits, so the run has no last picture;
+# MicroEmulator goes back to its launcher and logs the MIDlet's notifyDestroyed.
+left() { [ ! -f "$dir/$1.png" ] || { [ "$emu" = microemu ] && grep -q '^notifyDestroyed' "$dir/$1.log"; }; }
 same() { # same A B WHAT: the two pictures are pixel-identical
   local a=$dir/$1.png b=$dir/$2.png n
   if [ ! -f "$a" ] || [ ! -f "$b" ]; then check FAIL "$scenario: $3" "no picture $([ -f "$a" ] || echo "$a") $([ -f "$b" ] || echo "$b")"; return; fi
@@ -143,6 +188,5 @@ echo "first frames (seconds):"
 sort "$out/frames.txt" | sed 's/^/  /'
 passed=$(cat "$out/results/"*.txt | grep -c '^ok ')
 failed=$(cat "$out/results/"*.txt | grep -c '^FAIL ')
-echo "runtime suite: $(($(date +%s) - started)) s; pictures in $out"
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ] && [ "$passed" -gt 0 ]
+[ "$passed" -gt 0 ] || [ -n "${ONLY:-}" ] || { echo "runtime suite: no check ran" >&2; failed=$((failed + 1)); }
+finish "$passed" "$failed"

@@ -3,10 +3,9 @@
 # naming it in SCENARIOS. In a scenario: $emu, $size, $dir (its pictures), vol BOOK [N] (the Nth
 # volume's jar), probe_jar JAR SETUP, run TAG JAR keys..., same A B WHAT, differ A B WHAT.
 #
-# Keys, the same on both emulators: Up Down Left Right (the phone's 2 8 4 6), q and w (left and right
-# soft keys), e (*), r (#), and the keypad, laid out like a computer's: KP_7 KP_8 KP_9 are the phone's
-# 1 2 3, KP_1 KP_2 KP_3 its 7 8 9, KP_5 and KP_0 its 5 and 0. Return is FIRE on one build and 5 on
-# the other, so it is not used.
+# Keys are the phone's, by name, and run.sh sends each as its runtime takes it: the digits 0-9, star, pound,
+# soft1 and soft2 (the left and right soft keys) and Up Down Left Right (on hex007 the digits 2 8 4 6). FIRE
+# is not used: hex007 sends it as 5.
 
 SCENARIOS="paging menus keys restart verse mixed broken chapters saga"
 
@@ -36,15 +35,15 @@ scenario_menus() {
   v=$(vol long 1)
   p=$(probe_jar "$v" 10J50)
   run reader "$v" \
-    q shot w shot \
-    q Down q shot w shot \
-    q Down Down q shot r shot \
-    q Down Down Down q shot w shot \
-    q Down Down Down q q sleep:2.5 q Down Down Down q shot Down r shot w \
-    q Down Down Down Down q shot KP_5 shot \
-    q Down Down Down Down Down q shot Down shot w shot \
-    q KP_5 shot \
-    q q shot Down Down Down Down Down Right Left shot q || return
+    soft1 shot soft2 shot \
+    soft1 Down soft1 shot soft2 shot \
+    soft1 Down Down soft1 shot pound shot \
+    soft1 Down Down Down soft1 shot soft2 shot \
+    soft1 Down Down Down soft1 soft1 sleep:2.5 soft1 Down Down Down soft1 shot Down pound shot soft2 \
+    soft1 Down Down Down Down soft1 shot 5 shot \
+    soft1 Down Down Down Down Down soft1 shot Down shot soft2 shot \
+    soft1 5 shot \
+    soft1 soft1 shot Down Down Down Down Down Right Left shot soft1 || return
   run probe "$p" || return
   differ reader.1 reader.first "the menu opens on the left soft key"
   same reader.2 reader.first "the right soft key closes the menu"
@@ -73,10 +72,10 @@ scenario_keys() {
   v=$(vol long 3)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
-  run reader "$v" KP_3 KP_3 KP_3 shot KP_1 shot $(rep 12 KP_3) shot Down shot $(rep 12 KP_1) shot Up shot \
-    KP_7 KP_9 shot e shot e shot e shot r shot r KP_0 shot sleep:2 shot || return
+  run reader "$v" 9 9 9 shot 7 shot $(rep 12 9) shot Down shot $(rep 12 7) shot Up shot \
+    1 3 shot star shot star shot star shot pound shot pound 0 shot sleep:2 shot || return
   # shellcheck disable=SC2046
-  run probe "$p" KP_3 KP_3 KP_3 shot KP_1 shot $(rep 12 KP_3) shot $(rep 12 KP_1) e shot e shot e r shot || return
+  run probe "$p" 9 9 9 shot 7 shot $(rep 12 9) shot $(rep 12 7) star shot star shot star pound shot || return
   same reader.1 probe.1 "9 9 9 moves three tenths on"
   same reader.2 probe.2 "7 moves a tenth back"
   same reader.3 probe.3 "9 in the last tenth is the last page, a full one"
@@ -97,9 +96,9 @@ scenario_restart() {
   local v
   v=$(vol long 1)
   phone=$dir/phone exits=a
-  run a "$v" Down Down Down e r KP_0 KP_0 sleep:2.5 shot q Up q || return
-  run b "$v" q Down Down Down q shot w Down sleep:2.5 || return
-  run c "$v" q Down Down Down q Down q || return
+  run a "$v" Down Down Down star pound 0 0 sleep:2.5 shot soft1 Up soft1 || return
+  run b "$v" soft1 Down Down Down soft1 shot soft2 Down sleep:2.5 || return
+  run c "$v" soft1 Down Down Down soft1 Down soft1 || return
   same b.first a.1 "after leaving by 退出, the page, font and night come back"
   differ b.1 b.first "书签 lists the bookmark"
   same c.first b "the page saved while reading comes back"
@@ -110,7 +109,7 @@ scenario_restart() {
 compare_pages() {
   local v=$1 p
   p=$(probe_jar "$v" 10)
-  local keys="shot Down shot Down shot e shot Down shot Up Up shot"
+  local keys="shot Down shot Down shot star shot Down shot Up Up shot"
   # shellcheck disable=SC2086
   run reader "$v" $keys || return
   # shellcheck disable=SC2086
@@ -128,15 +127,15 @@ scenario_broken() {
   cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
   convert -size "$size" xc:white "$dir/white.png"
   exits=reader
-  run reader "$v" shot KP_5 || return
+  run reader "$v" shot 5 || return
   differ reader.1 white "a message shows in place of the page"
-  if [ -f "$dir/reader.png" ]; then check FAIL "$scenario: 5 leaves" "the reader still runs"; else check OK "$scenario: 5 leaves"; fi
+  if left reader; then check OK "$scenario: 5 leaves"; else check FAIL "$scenario: 5 leaves" "the reader still runs"; fi
   # A chapter list cut short: the page says so for a few seconds, and the volume reads on without chapters.
   v=$dir/cut.jar
   cp "$(vol novel)" "$v" && unzip -p "$v" 2 | head -c 40 >"$dir/2" && (cd "$dir" && zip -q "$v" 2) ||
     { check FAIL "$scenario: setup" "could not cut the chapter list of $v"; return; }
   exits=
-  run cut "$v" shot sleep:4.5 shot KP_9 shot || return
+  run cut "$v" shot sleep:4.5 shot 3 shot || return
   differ cut.1 cut.2 "a chapter list cut short: the page says 文件 2 已损坏, then the word goes"
   same cut.3 cut.2 "without its list the volume has no chapter for 3 to go to"
 }
@@ -149,13 +148,13 @@ scenario_chapters() {
   local v p
   v=$(vol novel)
   p=$(probe_jar "$v" 10C1)
-  run probe "$p" KP_7 shot KP_9 KP_9 KP_9 shot KP_9 shot KP_9 KP_9 shot || return
+  run probe "$p" 1 shot 3 3 3 shot 3 shot 3 3 shot || return
   if [ "$emu" = plus ]; then
     phone=$dir/phone
     mkdir -p "$phone" && cp "${v%.jar}.jad" "$phone/midlet.jad" || { check FAIL "$scenario: setup" "no .jad beside $v"; return; }
   fi
-  run reader "$v" KP_9 shot KP_9 shot KP_7 shot KP_7 shot KP_9 Down shot KP_7 shot KP_9 KP_9 shot \
-    Down q shot q shot q shot q q Down q shot KP_9 KP_9 shot KP_9 shot || return
+  run reader "$v" 3 shot 3 shot 1 shot 1 shot 3 Down shot 1 shot 3 3 shot \
+    Down soft1 shot soft1 shot soft1 shot soft1 soft1 Down soft1 shot 3 3 shot 3 shot || return
   same reader.1 probe.1 "3 from the title page is the first heading's page, the chapter's title on the status line"
   same reader.2 probe.first "3 again is the second heading's page"
   same reader.3 reader.1 "1 comes back to the first heading's page"
@@ -187,7 +186,7 @@ scenario_saga() {
   p=$(probe_jar "$v" 10C1)
   run probe "$p" || return
   # shellcheck disable=SC2046
-  run list "$v" KP_9 shot KP_7 shot q q shot Up shot q shot $(rep 5 KP_1) KP_7 shot q q shot q shot r q q shot || return
+  run list "$v" 3 shot 1 shot soft1 soft1 shot Up shot soft1 shot $(rep 5 7) 1 shot soft1 soft1 shot soft1 shot pound soft1 soft1 shot || return
   same list.1 probe.first "3 from the first page is the second heading's page"
   same list.2 list.first "1 comes back to the first page"
   differ list.4 list.3 "目录: up from the first chapter selects the last"
@@ -196,8 +195,8 @@ scenario_saga() {
   differ list.9 list.7 "目录 at night"
   v=$(vol saga 2)
   p=$(probe_jar "$v" 10)
-  run reader "$v" KP_7 shot KP_9 shot q q shot || return
-  run probe2 "$p" KP_9 shot || return
+  run reader "$v" 1 shot 3 shot soft1 soft1 shot || return
+  run probe2 "$p" 3 shot || return
   same reader.first probe2.first "the second volume begins inside a chapter: （续） on the status line"
   same reader.1 reader.first "1 on the first page of a continued chapter does nothing"
   same reader.2 probe2.1 "3 is the next heading's page"
