@@ -822,6 +822,7 @@ final class Book {
     private String[] titles(int[] idx) throws IOException {
         int n = idx.length;
         String[] t = new String[n];
+        if (n == 0) return t; // a volume without chapters has no list to open
         InputStream s = host.open("/2");
         try {
             DataInputStream d = new DataInputStream(s);

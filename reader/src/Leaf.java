@@ -413,15 +413,13 @@ final class Leaf extends Canvas implements Host, Runnable {
 
     /**
      * A finger goes down (0), moves (1) or comes up (2). Down on a gauge sets it, and so does moving
-     * there; moving a list scrolls it without choosing. Coming up is a tap, or the end of a drag. On the
-     * page: the status line opens 目录 (跳转 without chapters), the left third and the middle's upper third
-     * turn back, the right third and the middle's lower third turn on, the middle opens the menu; a drag
-     * of a fifth of the screen turns the way it went. In a panel: a tap chooses an item, the bar's thirds
-     * are its soft keys, and outside the panel is the page.
+     * there; moving a list scrolls it without choosing. Coming up is a tap, or the end of a drag: on the
+     * page as Look.touch says; in a panel a tap chooses an item, the bar's thirds are its soft keys, and
+     * outside the panel is the page.
      */
     private void touch(int what, int x, int y) {
         try {
-            int w = getWidth(), h = getHeight(), dx = x - px, dy = y - py, ax = Math.abs(dx), ay = Math.abs(dy);
+            int w = getWidth(), h = getHeight();
             measure(h);
             if (what == 0) {
                 px = x;
@@ -433,13 +431,13 @@ final class Leaf extends Canvas implements Host, Runnable {
                 return;
             }
             if (what == 1) {
-                if (!dragged && ax + ay <= w / 30 + 2) return;
+                if (!dragged && Math.abs(x - px) + Math.abs(y - py) <= w / 30 + 2) return;
                 dragged = true;
                 if (gauged) {
                     gauge(x);
                 } else if (panel != PAGE && panel != FAIL) { // the list follows the finger
                     int last = n - shown;
-                    top = grab - dy / rh;
+                    top = grab - (y - py) / rh;
                     if (top > last) top = last;
                     if (top < 0) top = 0;
                     if (sel < top) sel = top;
@@ -451,17 +449,10 @@ final class Leaf extends Canvas implements Host, Runnable {
             if (gauged || app.stop()) return;
             toast = null;
             if (panel == PAGE) {
-                if (dragged) {
-                    if (ay >= ax ? ay >= h / 5 : ax >= w / 5) app.turn((ay >= ax ? dy : dx) < 0 ? 1 : -1);
-                } else if (y < statusHeight()) {
-                    app.act(TomeView.TOC);
-                } else if (x < w / 3 || x < w - w / 3 && y < h / 3) {
-                    app.turn(-1);
-                } else if (x >= w - w / 3 || y >= h - h / 3) {
-                    app.turn(1);
-                } else {
-                    app.menu();
-                }
+                int a = Look.touch(w, h, statusHeight(), px, py, x, y, dragged);
+                if (a == Look.PREV || a == Look.NEXT) app.turn(a == Look.NEXT ? 1 : -1);
+                else if (a == Look.MENU) app.menu();
+                else if (a == Look.CHAPTERS) app.act(TomeView.TOC);
             } else if (!dragged) {
                 if (y < sheet) {
                     close();

@@ -55,4 +55,22 @@ final class Look {
         }
         return 0;
     }
+
+    /** What a touch does on the page: the previous or next page, the menu, or the chapters (跳转 without). */
+    static final int PREV = 1, NEXT = 2, MENU = 5, CHAPTERS = 7;
+
+    /**
+     * What a finger does on the page of a w x h screen whose status line is top pixels high: down at
+     * (x0, y0), up at (x, y), having moved (a drag) or not (a tap); 0 for nothing. A tap on the status
+     * line is CHAPTERS; on the left third, or the middle third's upper third, PREV; on the right third,
+     * or the middle's lower third, NEXT; in the middle, MENU. A drag turns the way it went when it goes
+     * a fifth of the screen, mostly up or down (up: NEXT) or mostly sideways (to the left: NEXT).
+     */
+    static int touch(int w, int h, int top, int x0, int y0, int x, int y, boolean moved) {
+        int dx = x - x0, dy = y - y0, ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        if (moved) return (ay >= ax ? ay < h / 5 : ax < w / 5) ? 0 : (ay >= ax ? dy : dx) < 0 ? NEXT : PREV;
+        if (y < top) return CHAPTERS;
+        if (x < w / 3 || x < w - w / 3 && y < h / 3) return PREV;
+        return x >= w - w / 3 || y >= h - h / 3 ? NEXT : MENU;
+    }
 }

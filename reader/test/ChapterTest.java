@@ -66,7 +66,7 @@ public class ChapterTest {
         assertArrayEquals(new String[] {"𠀀 beyond U+FFFF", "Chapter IV"}, b.titles(2, 2));
         assertArrayEquals(new String[] {"尾声"}, b.titles(5, 10));
         assertEquals(0, b.titles(6, 3).length);
-        assertEquals(5, host.listOpens);
+        assertEquals("nothing to read, nothing opened", 4, host.listOpens);
 
         // A title whose bytes are not modified UTF-8 shows as "?", and the titles after it still read.
         byte[] bad = host.list.clone();
@@ -325,5 +325,7 @@ public class ChapterTest {
         int[] marks = {0, 39, 40, 100, 150, 500};
         assertArrayEquals(new String[] {"西游记 2", "西游记 2", "甲", "乙", "乙", "丙"}, b.names(marks, 6));
         assertEquals(0, b.names(marks, 0).length);
+        b = book(TEXT, null, 30, 4); // no chapter list at all
+        assertArrayEquals(new String[] {"西游记 2", "西游记 2"}, b.names(new int[] {0, 99}, 2));
     }
 }

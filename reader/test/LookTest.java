@@ -1,6 +1,7 @@
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
+import java.util.Arrays;
 import org.junit.Test;
 
 public class LookTest {
@@ -65,5 +66,34 @@ public class LookTest {
         int green = Look.colour(2, 0);
         assertTrue("护眼 is pale green", (green >> 8 & 0xFF) > (green >> 16 & 0xFF) && (green >> 8 & 0xFF) > (green & 0xFF)
                 && luminance(green) > 0.7 && luminance(Look.colour(2, 1)) < 0.05);
+    }
+
+    @Test
+    public void touchesThePageByPartsOfTheScreen() {
+        int[][] cases = { // w, h, status line, down x y, up x y, moved, what happens
+            {240, 320, 20, 10, 5, 10, 5, 0, Look.CHAPTERS}, // the status line
+            {240, 320, 20, 200, 19, 200, 19, 0, Look.CHAPTERS},
+            {240, 320, 20, 10, 160, 10, 160, 0, Look.PREV}, // the left third
+            {240, 320, 20, 79, 300, 79, 300, 0, Look.PREV},
+            {240, 320, 20, 80, 100, 80, 100, 0, Look.PREV}, // the middle's upper third
+            {240, 320, 20, 120, 160, 120, 160, 0, Look.MENU}, // the middle
+            {240, 320, 20, 159, 213, 159, 213, 0, Look.MENU},
+            {240, 320, 20, 120, 214, 120, 214, 0, Look.NEXT}, // the middle's lower third
+            {240, 320, 20, 160, 30, 160, 30, 0, Look.NEXT}, // the right third
+            {320, 240, 20, 250, 120, 250, 120, 0, Look.NEXT}, // landscape: the same parts of another screen
+            {320, 240, 20, 105, 120, 105, 120, 0, Look.PREV},
+            {320, 240, 20, 160, 120, 160, 120, 0, Look.MENU},
+            {480, 800, 30, 240, 25, 240, 25, 0, Look.CHAPTERS},
+            {480, 800, 30, 240, 400, 240, 400, 0, Look.MENU},
+            {240, 320, 20, 120, 200, 122, 136, 1, Look.NEXT}, // dragged up a fifth of the height
+            {240, 320, 20, 120, 136, 120, 200, 1, Look.PREV}, // down
+            {240, 320, 20, 120, 200, 120, 137, 1, 0}, // not far enough: nothing, even in the lower third
+            {240, 320, 20, 200, 160, 150, 165, 1, Look.NEXT}, // to the left, a fifth of the width
+            {240, 320, 20, 40, 160, 90, 150, 1, Look.PREV},
+            {240, 320, 20, 40, 160, 60, 160, 1, 0},
+        };
+        for (int[] c : cases) {
+            assertEquals(Arrays.toString(c), c[8], Look.touch(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7] == 1));
+        }
     }
 }
