@@ -12,7 +12,7 @@ import javax.microedition.rms.RecordStore;
  */
 public class TomeView extends MIDlet implements Runnable {
     private static final String STORE = "shuxia";
-    private static final int TICK = 200, NOTE_MS = 2000;
+    private static final int TICK = 200, NOTE_MS = 1500;
 
     // What the menu offers, in its order; 目录 only in a volume with chapters, and the colours item
     // names the scheme it turns to.

@@ -8,33 +8,36 @@
 # is not used: hex007 sends it as 5. click:X,Y taps the screen (every runtime here delivers taps; none can
 # drag through the drivers, nor change the screen's size while a MIDlet runs).
 #
-# Where they run: paging at every size; the others at the three classic sizes (240x320, 176x208, 128x160);
-# touch, the turned screen, 自动翻页 and 64 bookmarks at 240x320 alone, where each of them shows what it does.
+# Where they run, so that the suite stays within 12 minutes at JOBS=3: paging against the layout at every size
+# (240x320, 176x208, 128x160, 240x400, 320x240, 360x640); what else depends on the layout (keys, verse, mixed,
+# chapters) at 240x320 and 128x160, the smallest; the rest, which the reader does whatever the size, at 240x320.
 
-SCENARIOS="paging menus keys restart verse mixed broken chapters saga touch turned pace marks"
+SCENARIOS="paging menus keys restart verse mixed broken chapters saga touch turned marks"
 
 rep() { # rep N KEY...: the keys N times
   local i n=$1
   shift
   for ((i = 0; i < n; i++)); do printf '%s ' "$@"; done
 }
-classic() { [[ " 240x320 176x208 128x160 " == *" $size "* ]]; }
+at() { [[ " $* " == *" $size "* ]]; }
 w() { echo "${size%x*}"; }
 h() { echo "${size#*x}"; }
 
-# 30 pages on and 30 back, against the layout, at every size; the first page's clock is the probe's when both
-# are taken in the same minute. The menu at the end is there to be looked at.
+# 30 pages on and 30 back (10 at the sizes where nothing else runs), against the layout, at every size; the
+# first page's clock is the probe's when both are taken in the same minute. The menu at the end is there to be
+# looked at.
 scenario_paging() {
-  local v p
+  local v p n=30
+  at 240x320 128x160 || n=10
   v=$(vol long 1)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
-  run reader "$v" $(rep 30 Down) shot $(rep 30 Up) shot soft1 shot soft2 || return
+  run reader "$v" $(rep $n Down) shot $(rep $n Up) shot soft1 shot soft2 || return
   # shellcheck disable=SC2046
-  run probe "$p" $(rep 30 Down) || return
+  run probe "$p" $(rep $n Down) || return
   same reader.first probe.first "the first page is the page the layout gives, at 0.0%"
-  same reader.1 probe "30 pages on is the page the layout gives"
-  same reader reader.first "30 pages on and 30 back is the first page again"
+  same reader.1 probe "$n pages on is the page the layout gives"
+  same reader reader.first "$n pages on and $n back is the first page again"
   differ reader.1 reader.first "the pages turn"
   differ reader.3 reader.first "the menu rises over the page"
 }
@@ -42,7 +45,7 @@ scenario_paging() {
 # Every screen of the menu opens by keys and goes back to the same page. In a panel 5 chooses as the left
 # soft key does; the right soft key and 0 go back.
 scenario_menus() {
-  classic || return 0
+  at 240x320 || return 0
   local v p
   v=$(vol long 1)
   p=$(probe_jar "$v" 10J50)
@@ -51,7 +54,7 @@ scenario_menus() {
     soft1 Down Down soft1 shot soft2 shot \
     soft1 Down Down Down 5 shot pound pound shot \
     soft1 Down soft1 shot 0 shot \
-    soft1 Down 5 5 sleep:2.5 soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot soft2 \
+    soft1 Down 5 5 sleep:1.8 soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot soft2 \
     soft1 Down Down Down Down Down soft1 shot 0 shot \
     soft1 Down Down Down Down Down Down soft1 shot Down shot soft2 shot \
     soft1 5 shot 5 shot \
@@ -83,17 +86,17 @@ scenario_menus() {
 # The page keys: tenths and their way back, the ends of the book, the reserved 1 and 3, font sizes, the three
 # colour schemes, a bookmark. The last volume ends in a blank line: its last page must still be a full page.
 scenario_keys() {
-  classic || return 0
+  at 240x320 128x160 || return 0
   local v p
   v=$(vol long 3)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
-  run reader "$v" 9 9 9 shot 7 shot $(rep 12 9) sleep:2.5 shot Down shot sleep:2.5 shot $(rep 12 7) sleep:2.5 shot Up shot \
-    sleep:2.5 \
-    1 3 shot star shot star shot star shot pound shot pound shot pound 0 shot sleep:2.5 shot \
+  run reader "$v" 9 9 9 shot 7 shot $(rep 10 9) sleep:1.8 shot Down shot sleep:1.8 shot $(rep 11 7) sleep:1.8 shot Up shot \
+    sleep:1.8 \
+    1 3 shot star shot star shot star shot pound shot pound shot pound 0 shot sleep:1.8 shot \
     Down Down shot 9 7 shot 7 9 shot || return
   # shellcheck disable=SC2046
-  run probe "$p" 9 9 9 shot 7 shot $(rep 12 9) shot $(rep 12 7) star shot star shot star pound shot pound shot \
+  run probe "$p" 9 9 9 shot 7 shot $(rep 10 9) shot $(rep 11 7) star shot star shot star pound shot pound shot \
     || return
   same reader.1 probe.1 "9 9 9 moves three tenths on"
   same reader.2 probe.2 "7 right after 9 comes back to the very page"
@@ -117,11 +120,11 @@ scenario_keys() {
 # The page, font, night and bookmarks come back after a restart, twice; the second run ends right after a
 # page turn, and the third begins on that page.
 scenario_restart() {
-  classic || return 0
+  at 240x320 || return 0
   local v
   v=$(vol long 1)
   phone=$dir/phone exits=a
-  run a "$v" Down Down Down star pound 0 0 sleep:2.5 shot soft1 Up soft1 || return
+  run a "$v" Down Down Down star pound 0 0 sleep:1.8 shot soft1 Up soft1 || return
   run b "$v" soft1 Down soft1 shot soft2 Down || return
   run c "$v" soft1 Down soft1 Down soft1 || return
   same b.first a.1 "after leaving by 退出, the page, font and night come back"
@@ -135,18 +138,18 @@ scenario_restart() {
 compare_pages() {
   local v=$1 p
   p=$(probe_jar "$v" 10)
-  run reader "$v" shot Down sleep:2.5 shot Down sleep:2.5 shot star shot Down sleep:2.5 shot Up Up sleep:2.5 shot || return
+  run reader "$v" shot Down sleep:1.8 shot Down sleep:1.8 shot star shot Down sleep:1.8 shot Up Up sleep:1.8 shot || return
   run probe "$p" shot Down shot Down shot star shot Down shot Up Up shot || return
   local i
   for i in 1 2 3 4 5 6; do same reader.$i probe.$i "page $i"; done
 }
-scenario_verse() { classic && compare_pages "$(vol verse)"; }
-scenario_mixed() { classic && compare_pages "$(vol mixed)"; }
+scenario_verse() { at 240x320 128x160 && compare_pages "$(vol verse)"; }
+scenario_mixed() { at 240x320 128x160 && compare_pages "$(vol mixed)"; }
 
 # A volume whose text is missing: the reader says so on its own screen, and 5 leaves. A volume whose chapter
 # list is damaged reads on without chapters.
 scenario_broken() {
-  classic || return 0
+  at 240x320 || return 0
   local v=$dir/broken.jar
   cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
   convert -size "$size" xc:white "$dir/white.png"
@@ -169,7 +172,7 @@ scenario_broken() {
 # title line, before any heading. Its volume is deflated at level 1; plus opens it through its .jad (plus reads
 # a .jad of the jar's name beside it; hex007 reads no .jad at all).
 scenario_chapters() {
-  classic || return 0
+  at 240x320 128x160 || return 0
   local v p
   v=$(vol novel)
   p=$(probe_jar "$v" 10C1)
@@ -207,7 +210,7 @@ scenario_chapters() {
 # inside a chapter: its title and （续） on the status line, and 1 on its first page does nothing; its last page
 # says the book is done.
 scenario_saga() {
-  classic || return 0
+  at 240x320 || return 0
   local v p
   v=$(vol saga 1)
   p=$(probe_jar "$v" 10C1)
@@ -215,7 +218,7 @@ scenario_saga() {
   run probe "$p" $(rep 11 9) shot || return
   # shellcheck disable=SC2046
   run list "$v" 3 shot 1 shot soft1 soft1 shot Up shot Down shot Up Up shot soft1 shot pound soft1 soft1 shot \
-    soft2 pound pound soft1 $(rep 6 Down) soft1 shot soft2 $(rep 11 9) sleep:2.5 shot 8 shot || return
+    soft2 pound pound soft1 $(rep 6 Down) soft1 shot soft2 $(rep 11 9) sleep:1.8 shot 8 shot || return
   same list.1 probe.first "3 from the first page is the second heading's page"
   same list.2 list.first "1 comes back to the first page"
   differ list.4 list.3 "目录: up selects the chapter before"
@@ -229,7 +232,7 @@ scenario_saga() {
   v=$(vol saga 2)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
-  run reader "$v" 1 shot 3 shot soft1 soft1 shot soft2 $(rep 11 9) sleep:2.5 shot || return
+  run reader "$v" 1 shot 3 shot soft1 soft1 shot soft2 $(rep 11 9) sleep:1.8 shot || return
   # shellcheck disable=SC2046
   run probe2 "$p" 3 shot $(rep 11 9) shot || return
   same reader.first probe2.first "the second volume begins inside a chapter: （续） on the status line"
@@ -239,44 +242,46 @@ scenario_saga() {
   same reader.4 probe2.2 "the last volume's last page ends with 全书完"
 }
 
-# Taps, on every runtime: the right third turns on as 8 does, the left third back, the middle opens the menu,
-# the bar's right third is 返回, the status line opens 目录 and a tap chooses a chapter; without chapters it
-# opens 跳转, where a tap on the gauge sets it and a tap on the bar's left third jumps; a tap outside a panel
-# goes back to the page; a tap chooses a font. The gauge's row depends on the runtime's fonts (DRIVERS'
-# README): measured from pictures at 240x320.
+# Taps and 自动翻页, on every runtime. 自动翻页, its gauge set to 5 seconds by 4, turns the page by itself,
+# and any key stops it. Then taps: the left third turns back, the right third on as 8 does, the middle opens
+# the menu, the bar's right third is 返回, the status line opens 目录 and a tap on its first row chooses a
+# chapter; a tap on 跳转 in the menu, one on its gauge and one on the bar's left third jump to 50%; a tap above
+# the menu goes back to the page; a tap chooses a font. Where the menu's 跳转 and the gauge lie depends on the
+# runtime's fonts (DRIVERS' README): their rows at 240x320, measured from pictures.
 scenario_touch() {
-  [ "$size" = 240x320 ] || return 0
-  local v p gauge
-  case $emu in plus) gauge=241 ;; hex007) gauge=266 ;; microemu) gauge=255 ;; esac
+  at 240x320 || return 0
+  local v p menu gauge
+  case $emu in plus) menu=126 gauge=241 ;; hex007) menu=186 gauge=266 ;; microemu) menu=160 gauge=255 ;; esac
   v=$(vol novel)
   p=$(probe_jar "$v" 10)
-  run probe "$p" 8 shot 2 3 shot || return
-  run tap "$v" click:200,160 shot click:40,160 shot click:120,160 shot click:200,315 shot click:120,5 shot \
-    click:120,30 shot || return
-  same tap.1 probe.1 "a tap on the right third is 8's page, pixel for pixel"
-  same tap.2 tap.first "a tap on the left third comes back"
-  differ tap.3 tap.first "a tap in the middle opens the menu"
-  same tap.4 tap.first "a tap on the bar's right third is 返回"
-  differ tap.5 tap.first "a tap on the status line opens 目录"
-  same tap.6 probe.2 "a tap on its first row chooses 楔子"
-  v=$(vol long 1)
-  p=$(probe_jar "$v" 10J50)
-  run probe2 "$p" || return
-  p=$(probe_jar "$v" 20)
-  run probe3 "$p" || return
-  run jump "$v" soft1 Down Down soft1 click:120,292 shot star star click:120,5 shot click:120,$gauge shot \
-    click:40,315 shot click:120,160 click:120,5 shot || return
-  same jump.1 probe3.first "a tap on 大 in 字体 chooses it"
-  differ jump.2 jump.first "without chapters a tap on the status line opens 跳转"
-  differ jump.3 jump.2 "a tap on the gauge sets it"
-  same jump.4 probe2.first "a tap on 跳转 on the bar jumps to 50%"
-  same jump.5 jump.4 "a tap outside the menu goes back to the page"
+  run probe "$p" 8 shot 2 3 shot 5 shot star shot || return
+  # shellcheck disable=SC2046
+  run tap "$v" soft1 $(rep 5 Down) soft1 shot $(rep 10 4) shot 5 sleep:6 shot 0 shot sleep:6 shot \
+    click:40,160 shot click:200,160 shot click:40,160 click:120,160 shot click:200,315 shot click:120,5 shot \
+    click:120,30 shot click:120,160 click:120,$menu shot click:120,$gauge shot click:40,315 shot \
+    click:120,160 click:120,5 shot soft1 Down Down Down soft1 click:120,292 shot || return
+  differ tap.1 tap.first "自动翻页 opens its gauge"
+  differ tap.2 tap.1 "4 sets it to 5 seconds"
+  differ tap.3 tap.first "after 5 seconds the page has turned, 自动 on the status line"
+  same tap.4 probe.1 "a key stops it, and does nothing else"
+  same tap.5 tap.4 "stopped, the page stays"
+  same tap.6 tap.first "a tap on the left third turns back"
+  same tap.7 probe.1 "a tap on the right third is 8's page, pixel for pixel"
+  differ tap.8 tap.first "a tap in the middle opens the menu"
+  same tap.9 tap.first "a tap on the bar's right third is 返回"
+  differ tap.10 tap.first "a tap on the status line opens 目录"
+  same tap.11 probe.2 "a tap on its first row chooses 楔子"
+  differ tap.12 tap.11 "a tap on 跳转 in the menu opens it"
+  differ tap.13 tap.12 "a tap on the gauge sets it"
+  same tap.14 probe.3 "a tap on 跳转 on the bar jumps to 50%"
+  same tap.15 tap.14 "a tap above the menu goes back to the page"
+  same tap.16 probe.4 "a tap on 大 in 字体 chooses it"
 }
 
 # A screen turned: the runtime stopped right after five pages at 240x320 and started at 320x240 lays the page
 # out again from its first character (what the reader does whenever the canvas changes size).
 scenario_turned() {
-  [ "$size" = 240x320 ] || return 0
+  at 240x320 || return 0
   local v p
   v=$(vol long 1)
   phone=$dir/phone
@@ -287,31 +292,15 @@ scenario_turned() {
   same b.first probe.first "the page turned on its side begins with the same character"
 }
 
-# 自动翻页: its gauge set to 5 seconds by 4, the page turns by itself, and any key stops it.
-scenario_pace() {
-  [ "$size" = 240x320 ] || return 0
-  local v p
-  v=$(vol long 1)
-  p=$(probe_jar "$v" 10)
-  run probe "$p" 8 shot || return
-  # shellcheck disable=SC2046
-  run reader "$v" soft1 $(rep 4 Down) soft1 shot $(rep 10 4) shot 5 sleep:6 shot 0 shot sleep:6 shot || return
-  differ reader.1 reader.first "自动翻页 opens its gauge"
-  differ reader.2 reader.1 "4 sets it to 5 seconds"
-  differ reader.3 reader.first "after 5 seconds the page has turned, 自动 on the status line"
-  same reader.4 probe.1 "a key stops it, and does nothing else"
-  same reader.5 reader.4 "stopped, the page stays"
-}
-
 # 64 bookmarks: the 65th is refused with a note and drops none, deleting asks once more, and 63 come back
 # after a restart (a record of about 2 KB).
 scenario_marks() {
-  [ "$size" = 240x320 ] || return 0
+  at 240x320 || return 0
   local v
   v=$(vol long 1)
   phone=$dir/phone
   # shellcheck disable=SC2046
-  run a "$v" $(rep 64 0 Down) 0 shot sleep:2.5 shot soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot || return
+  run a "$v" $(rep 64 0 Down) 0 shot sleep:1.8 shot soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot || return
   run b "$v" soft1 Down soft1 Down shot || return
   differ a.1 a.2 "the 65th bookmark is refused: 书签已满"
   differ a.4 a.3 "# asks before deleting"

@@ -16,7 +16,7 @@ import javax.microedition.midlet.MIDlet;
  * Jnn a jump to nn%, Cn the page that begins with the heading of chapter n (counted from 0; C-1 is
  * the last), SWxHxN the page laid out again at this screen's size from where the page N pages from the
  * start begins on a W x H screen. Keys move as on the reader's page: 2 4 up left back a page, 8 6 down
- * right on, 7 9 a tenth, 1 3 a chapter, * the next font size, # the next scheme.
+ * right on, 7 9 a tenth, 1 3 a chapter, * the next font size, # the next scheme; and 5 jumps to 50%.
  */
 public class Probe extends MIDlet {
     public void startApp() {
@@ -161,6 +161,8 @@ final class Page extends Canvas implements Host {
                 laidW = -1;
             } else if (key == KEY_POUND) {
                 scheme = (scheme + 1) % 3;
+            } else if (key == KEY_NUM5) {
+                book.jump(500);
             }
             repaint();
         } catch (Throwable e) {
