@@ -33,6 +33,9 @@ else
   echo "!!!! ../shared/j2me-runtimes beside the project). Nothing below says it passed." >&2
 fi
 
+step "the page: the core as WebAssembly, in headless Chromium"
+scripts/test-web.sh build/ci
+
 step "release build without warnings, and the Debian package from it, checked unpacked"
 cmake --preset release
 # Only the files compiled in this run are looked at: a fresh checkout compiles them all.
