@@ -1,7 +1,7 @@
 // Times the page in headless Chromium on one book: each run opens the page afresh (time to ready, from the start
 // of loading) and makes the book at each size given, from the press of 制作 to the volumes on offer. With
-// COMPARE_DIR, the first run's volumes are downloaded and compared byte for byte with the files there, named
-// SIZE/NAME.jar. Prints one JSON object per run.
+// COMPARE_DIR, the first run's volumes are downloaded (by 全部下载) and compared byte for byte with the files
+// there, named SIZE/NAME.jar. Prints one JSON object per run.
 //
 //   node bench/web.mjs PAGE_DIR BOOK RUNS WORK_DIR SIZE_INDEX... [--compare COMPARE_DIR]
 import fs from 'node:fs';
@@ -25,7 +25,7 @@ try {
       result.makeMs[size] = made.makeMs;
       result.volumes[size] = made.volumes.length;
       if (compareDir && run === 0) {
-        const files = await download(page, path.join(work, `run${run}-size${size}`));
+        const files = await download(page, path.join(work, `run${run}-size${size}`), {all: true});
         for (const file of files) {
           const want = path.join(compareDir, String(size), path.basename(file));
           if (!fs.existsSync(want) || !fs.readFileSync(file).equals(fs.readFileSync(want))) {

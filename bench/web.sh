@@ -30,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The WebAssembly sits in the worker's script as base64, so that the page opens from file://.
 worker=build/web/page/shuxia-worker.js
-grep -o 'data:application/octet-stream;base64,[A-Za-z0-9+/=]*' "$worker" | head -n 1 | cut -d, -f2 |
+grep -m 1 -o 'data:application/octet-stream;base64,[A-Za-z0-9+/=]*' "$worker" | cut -d, -f2 |
   base64 -d >"$work/core.wasm"
 size_of() { stat -c %s "$1"; }
 gzipped() { gzip -9c "$1" | wc -c; }
@@ -56,6 +56,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 declare -A cli_s cli_mb
 sizes=(0 1)
 size_names=(默认 200k)
+labels=(default 200k)
 for index in "${sizes[@]}"; do
   times=() mems=()
   for ((r = 0; r < runs; r++)); do
@@ -84,7 +85,7 @@ printf '%-8s %8s | %14s | %14s %10s | %s\n' size volumes "page (Chromium)" "shux
 for index in "${sizes[@]}"; do
   page_ms=$(field "JSON.parse(l).makeMs[$index]" | median)
   volumes=$(field "JSON.parse(l).volumes[$index]" | head -n 1)
-  printf '%-8s %8s | %12.2f s | %12.2f s %10s | %.1f\n' "${size_names[$index]}" "$volumes" \
+  printf '%-8s %8s | %12.2f s | %12.2f s %10s | %.1f\n' "${labels[$index]}" "$volumes" \
     "$(awk "BEGIN { print $page_ms / 1000 }")" "${cli_s[$index]}" "${cli_mb[$index]}" \
     "$(awk "BEGIN { print $page_ms / 1000 / ${cli_s[$index]} }")"
 done

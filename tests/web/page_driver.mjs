@@ -14,6 +14,11 @@ export const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'shuxia-chromium-'));
+  // Several downloads from one page, as 全部下载 starts them, are allowed without asking: a person would answer
+  // Chromium's question once.
+  fs.mkdirSync(path.join(profile, 'Default'));
+  fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+                   JSON.stringify({profile: {default_content_setting_values: {automatic_downloads: 1}}}));
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -119,14 +124,20 @@ export async function make(page, {title = '', author = '', maker = '', book = nu
   }), makeMs);
 }
 
-// Clicks each volume's link, or 全部下载, and returns the downloaded files' paths by name.
+// Clicks each volume's link, or 全部下载 (`all`), and returns the downloaded files' paths.
 export async function download(page, dir, {all = false} = {}) {
   const downloads = await downloadsTo(page, dir);
   const count = await page.$$eval('#volumes a', (as) => as.length);
-  if (all) {
+  if (all && count > 1) {  // 全部下载 shows for more than one volume
     await page.click('#download-all');
   } else {
-    for (let i = 0; i < count; ++i) await page.click(`#volumes li:nth-child(${i + 1}) a`);
+    // One at a time, as a person would: each link a moment after the download before it has ended (Chromium
+    // starts no download for a click that follows too closely on many others).
+    for (let i = 0; i < count; ++i) {
+      await page.click(`#volumes li:nth-child(${i + 1}) a`);
+      await downloads.wait(i + 1);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
   }
   const names = await downloads.wait(count);
   await downloads.detach();
