@@ -50,6 +50,10 @@ fs.copyFileSync(path.join(repo, 'docs/form1.png'), path.join(books, 'picture.txt
 const huge = path.join(books, 'huge.txt');
 fs.closeSync(fs.openSync(huge, 'w'));
 fs.truncateSync(huge, 2 ** 31 + 1);
+// Under that, but more than the page's memory (2 GiB) holds once it is read and decoded.
+const large = path.join(books, 'large.txt');
+fs.closeSync(fs.openSync(large, 'w'));
+fs.truncateSync(large, 2 ** 30);
 
 const sizeNames = ['默认', '200k', '500k', '800k', '1500k'];
 
@@ -78,6 +82,8 @@ const refused = [
   {name: 'an empty book', book: 'empty.txt', title: '空', author: '无', zh: /^TXT文件是空的$/},
   {name: 'a picture', book: 'picture.txt', title: '图', author: '无', zh: /^无法解码TXT文件：/},
   {name: 'a book of 2 GiB', book: 'huge.txt', title: '大', author: '无', zh: /^TXT文件太大（须小于2 GiB）/},
+  {name: 'a book of 1 GiB, more than the page\'s memory holds', book: 'large.txt', title: '大', author: '无',
+   zh: /^内存不足/},
   {name: 'no title', book: 'tang.gbk.txt', title: '', author: '李白等', zh: /^请输入书名$/},
   {name: 'no book', book: null, title: '唐诗选', author: '李白等', zh: /^请选择TXT文件$/},
 ];
@@ -123,6 +129,10 @@ try {
     check(!result.downloadsShown && result.volumes.length === 0, `${c.name}: nothing offered for download`);
     if (c.book === 'empty.txt') await picture('web-error.png');
   }
+
+  const again = await make(page, {...made[0], book: path.join(books, made[0].book)});
+  check(again.zh === '生成成功' && again.downloadsShown,
+        'after the refusals (out of memory among them) it makes a book again', again.zh);
 
   const own = pathToFileURL(pageDir).href + '/';
   const foreign = requests.filter((url) => !url.startsWith(own) && !url.startsWith('blob:'));
