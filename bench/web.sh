@@ -74,17 +74,22 @@ done
 
 NODE_PATH=$node_modules node bench/web.mjs build/web/page "$book" "$runs" "$work/page" "${sizes[@]}" \
   --compare "$work/compare" >"$work/page.json"
-field() { node -e "const fs=require('fs');for(const l of fs.readFileSync('$work/page.json','utf8').trim().split('\n'))console.log($1)"; }
-ready=$(field 'JSON.parse(l).readyMs' | median)
-same=$(field 'JSON.parse(l).sameAsCli' | head -n 1)
-echo "Time to ready (page load to core loaded): $ready ms (median; runs: $(field 'JSON.parse(l).readyMs' | xargs))"
+# field EXPRESSION: EXPRESSION of each run's JSON object `r`, one line per run.
+field() {
+  node -e "for (const l of require('fs').readFileSync('$work/page.json', 'utf8').trim().split('\n')) {
+             const r = JSON.parse(l); console.log($1);
+           }"
+}
+ready=$(field r.readyMs | median)
+same=$(field r.sameAsCli | sed -n 1p)
+echo "Time to ready (page load to core loaded): $ready ms (median; runs: $(field r.readyMs | xargs))"
 [[ $same == true ]] || { echo "the page's volumes differ from shuxia-cli's" >&2; exit 1; }
 echo "The page's volumes of the first run equal shuxia-cli's byte for byte."
 echo
 printf '%-8s %8s | %14s | %14s %10s | %s\n' size volumes "page (Chromium)" "shuxia-cli" "peak MiB" "page / cli"
 for index in "${sizes[@]}"; do
-  page_ms=$(field "JSON.parse(l).makeMs[$index]" | median)
-  volumes=$(field "JSON.parse(l).volumes[$index]" | head -n 1)
+  page_ms=$(field "r.makeMs[$index]" | median)
+  volumes=$(field "r.volumes[$index]" | sed -n 1p)
   printf '%-8s %8s | %12.2f s | %12.2f s %10s | %.1f\n' "${labels[$index]}" "$volumes" \
     "$(awk "BEGIN { print $page_ms / 1000 }")" "${cli_s[$index]}" "${cli_mb[$index]}" \
     "$(awk "BEGIN { print $page_ms / 1000 / ${cli_s[$index]} }")"

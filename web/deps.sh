@@ -87,19 +87,27 @@ cmake_library() {
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$dir/build-$name.log" 2>&1 ||
     { tail -n 30 "$dir/build-$name.log" >&2; exit 1; }
-  { cmake --build "$dir/build/$name" -j "$jobs" && cmake --install "$dir/build/$name"; } >>"$dir/build-$name.log" 2>&1 ||
-    { tail -n 30 "$dir/build-$name.log" >&2; exit 1; }
+  { cmake --build "$dir/build/$name" -j "$jobs" && cmake --install "$dir/build/$name"; } \
+    >>"$dir/build-$name.log" 2>&1 || { tail -n 30 "$dir/build-$name.log" >&2; exit 1; }
 }
 
-# c_library NAME TREE FLAGS... -- FILES...: compiles C files with emcc into $prefix/lib/libNAME.a.
+# c_library NAME TREE FLAGS... -- FILES...: compiles C or C++ files with emcc, $jobs at a time, into
+# $prefix/lib/libNAME.a.
 c_library() {
-  local name=$1 tree=$2 flags=() objects=$dir/build/$1
+  local name=$1 tree=$2 flags=() objects=$dir/build/$1 pids=() f pid
   shift 2
   while [[ $1 != -- ]]; do flags+=("$1"); shift; done
   shift
   rm -rf "$objects" && mkdir -p "$objects"
-  printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c 'f={}; exec emcc "$@" -c "$f" -o "$0/$(echo "${f#'"$tree"'/}" | tr / _).o"' \
-    "$objects" "${flags[@]}"
+  for f in "$@"; do
+    emcc "${flags[@]}" -c "$f" -o "$objects/$(tr / _ <<<"${f#"$tree"/}").o" &
+    pids+=($!)
+    if ((${#pids[@]} >= jobs)); then
+      wait "${pids[0]}"
+      pids=("${pids[@]:1}")
+    fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
   rm -f "$prefix/lib/lib$name.a"
   emar rcs "$prefix/lib/lib$name.a" "$objects"/*.o
 }
