@@ -11,12 +11,11 @@
 EM_JS(void, ShuxiaReportProgress, (int done, int total), { Module.shuxiaProgress(done, total); });
 EM_JS(void, ShuxiaReportOutcome,
       (int made, int warning, const char* message, const char* zh, const char* en, const char* work_directory), {
-        Module.shuxiaOutcome(made !== 0, warning !== 0, UTF8ToString(message), UTF8ToString(zh), UTF8ToString(en),
+        Module.shuxiaOutcome(Boolean(made), Boolean(warning), UTF8ToString(message), UTF8ToString(zh), UTF8ToString(en),
                              UTF8ToString(work_directory));
       });
-EM_JS(void, ShuxiaReportVolume, (const char* path, const char* name), {
-  Module.shuxiaVolume(UTF8ToString(path), UTF8ToString(name));
-});
+EM_JS(void, ShuxiaReportVolume, (const char* path, const char* name),
+      { Module.shuxiaVolume(UTF8ToString(path), UTF8ToString(name)); });
 
 namespace {
 
@@ -28,9 +27,8 @@ constexpr const char* kOutputRoot = "/out";            // work directories; the 
 
 // One press of 制作. The texts are UTF-16 as the page's strings are (NUL-terminated); `book` is the path of the
 // chosen book (UTF-8), empty when none was chosen; `size` is the option's index (0: 默认 … 4: 1500K).
-extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaMake(const char16_t* title, const char16_t* author,
-                                                const char16_t* maker, const char* book, int size,
-                                                int chinese_file_names) {
+extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaMake(const char16_t* title, const char16_t* author, const char16_t* maker,
+                                                const char* book, int size, int chinese_file_names) {
   shuxia::MakeRequest request;
   request.bookname = title;
   request.author = author;
