@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (GNU folders under the prefix): the two programs in bin/, the template in
-# share/shuxia/ (where the programs look for it from bin/), and the desktop's files: the launcher, the icons, the
-# AppStream metadata, the man pages, the bash completion and the package's copyright and change log.
+# share/shuxia/ (where the programs look for it from bin/), the page in share/shuxia/web/ when one was built, and
+# the desktop's files: the launcher, the icons, the AppStream metadata, the man pages, the bash completion and the
+# package's copyright and change log.
 
 find_program(SHUXIA_GZIP NAMES gzip REQUIRED)
 
@@ -20,6 +21,15 @@ if(TARGET shuxia)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME shuxia.png)
   endforeach()
   install(FILES src/ui/icon/shuxia.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+# The page (web/), built by the `web` preset into build/web/page; installed when SHUXIA_WEB_PAGE names that
+# folder, as scripts/package.sh does. It opens from the installed folder as it is (file://) or from any host.
+set(SHUXIA_WEB_PAGE "" CACHE PATH "A built page (build/web/page) to install under share/shuxia/web")
+if(SHUXIA_WEB_PAGE)
+  install(FILES ${SHUXIA_WEB_PAGE}/index.html ${SHUXIA_WEB_PAGE}/page.css ${SHUXIA_WEB_PAGE}/page.js
+                ${SHUXIA_WEB_PAGE}/shuxia-worker.js
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/shuxia/web)
 endif()
 
 if(SHUXIA_BUILD_MAN)

@@ -11,7 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "volumes for J2ME phones (CLDC 1.0 / MIDP 1.0): .jar files that hold a small\n"
     "reader program and the book's text, one volume or volumes of a chosen size.\n"
     "\n"
-    "The package holds the window program shuxia and the command line shuxia-cli.")
+    "The package holds the window program shuxia, the command line shuxia-cli and\n"
+    "a web page that does the same in a browser, offline (/usr/share/shuxia/web).")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 # All files owned by root, whoever builds.

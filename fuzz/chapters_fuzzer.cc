@@ -11,46 +11,6 @@
 
 using namespace shuxia;
 
-namespace {
-
-// DataInputStream.readUnsignedShort, readInt and readUTF over `bytes`; false when they would throw.
-struct JavaReader {
-  std::string_view bytes;
-  std::size_t at = 0;
-
-  bool Unsigned(int width, std::uint32_t* value) {
-    if (at + static_cast<std::size_t>(width) > bytes.size()) return false;
-    *value = 0;
-    for (int i = 0; i < width; ++i) *value = *value << 8 | static_cast<std::uint8_t>(bytes[at++]);
-    return true;
-  }
-  bool Utf(std::u16string* text) {
-    std::uint32_t length = 0;
-    if (!Unsigned(2, &length) || at + length > bytes.size()) return false;
-    const std::size_t end = at + length;
-    text->clear();
-    while (at < end) {
-      const auto b = static_cast<std::uint8_t>(bytes[at]);
-      auto next = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[at + i]); };
-      if (b < 0x80) {
-        text->push_back(b);
-        at += 1;
-      } else if ((b & 0xE0) == 0xC0 && at + 2 <= end && (next(1) & 0xC0) == 0x80) {
-        text->push_back(static_cast<char16_t>((b & 0x1F) << 6 | (next(1) & 0x3F)));
-        at += 2;
-      } else if ((b & 0xF0) == 0xE0 && at + 3 <= end && (next(1) & 0xC0) == 0x80 && (next(2) & 0xC0) == 0x80) {
-        text->push_back(static_cast<char16_t>((b & 0x0F) << 12 | (next(1) & 0x3F) << 6 | (next(2) & 0x3F)));
-        at += 3;
-      } else {
-        return false;
-      }
-    }
-    return true;
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t part = 1 + (std::size_t{data[0]} | std::size_t{data[1]} << 8) % 512;
@@ -73,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Chapter> chapters = VolumeChapters(text, headings, start, length);
     FUZZ_CHECK(chapters.size() == VolumeChapterCount(text, headings, start, length), "count at %zu", start);
     const std::string bytes = ChapterListBytes(chapters);
-    JavaReader reader{bytes};
+    fuzz::JavaReader reader{bytes};
     std::uint32_t count = 0;
     FUZZ_CHECK(reader.Unsigned(2, &count) && count == chapters.size(), "count read back at %zu", start);
     std::int64_t last = -1;

@@ -62,4 +62,14 @@ std::string JarProblem(const std::string& jar, const std::vector<std::string>& o
 // ZIP_RDONLY); `ok` false when it cannot be read.
 std::vector<std::pair<std::string, std::string>> Entries(const std::string& zip, bool* ok, int flags);
 
+// DataInputStream.readUnsignedShort, readInt and readUTF over `bytes`; each returns false where Java would throw.
+struct JavaReader {
+  std::string_view bytes;
+  std::size_t at = 0;
+
+  bool Unsigned(int width, std::uint32_t* value);
+  bool Utf(std::u16string* text);
+  bool AtEnd() const { return at == bytes.size(); }
+};
+
 }  // namespace shuxia::fuzz

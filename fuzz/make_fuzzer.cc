@@ -124,6 +124,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(jads == (request.jad ? jars.size() : 0), "%zu .jad files for %zu jars", jads, jars.size());
     FUZZ_CHECK(outcome.jads.size() == jads, "%zu .jad files reported, %zu on disk", outcome.jads.size(), jads);
     for (const fs::path& jar : outcome.jars) FUZZ_CHECK(jar.parent_path() == work, "%s", jar.c_str());
+    // Each volume's link `3`, read by DataInputStream's rules: its number, the count, the next volume's jar.
+    for (std::size_t i = 0; i < outcome.jars.size(); ++i) {
+      std::string jar_bytes;
+      FUZZ_CHECK(Env::Default().ReadFile(outcome.jars[i], 1 << 30, &jar_bytes).ok(), "cannot read a jar");
+      bool readable = false;
+      std::string link;
+      for (auto& [name, content] : fuzz::Entries(jar_bytes, &readable, 0)) {
+        if (name == "3") link = content;
+      }
+      fuzz::JavaReader reader{link};
+      std::uint32_t number = 0, count = 0;
+      std::u16string next;
+      FUZZ_CHECK(reader.Unsigned(2, &number) && reader.Unsigned(2, &count) && reader.Utf(&next) && reader.AtEnd(),
+                 "%s: entry 3 does not read back", outcome.jars[i].c_str());
+      FUZZ_CHECK(number == i + 1 && count == outcome.jars.size(), "%s: volume %u of %u", outcome.jars[i].c_str(),
+                 number, count);
+      const std::u16string expected =
+          i + 1 < outcome.jars.size() ? Utf8ToText(outcome.jars[i + 1].filename().string()) : std::u16string();
+      FUZZ_CHECK(next == expected, "%s: entry 3 names another next volume", outcome.jars[i].c_str());
+    }
     for (const fs::path& jad : outcome.jads) {
       std::uint64_t jar_size = 0;
       FUZZ_CHECK(Env::Default().FileSize(fs::path(jad).replace_extension(".jar"), &jar_size).ok(), "no jar");

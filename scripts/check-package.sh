@@ -4,13 +4,15 @@
 # unpacked with dpkg-deb -x into a temporary root, work from there: shuxia-cli finds the template in the
 # installed data folder and makes the sample book into volumes that hold it, and the window, started on a
 # virtual display with the sample book as the desktop starts it, makes it into 书匣 in a fresh documents folder
-# when 书名 and 作者 are typed and 制作 is pressed. Prints what it checked; exits 1 at the first fault.
+# when 书名 and 作者 are typed and 制作 is pressed; the page, opened from usr/share/shuxia/web in headless Chromium,
+# makes the sample book into the command line's volume byte for byte. Prints what it checked; exits 1 at the first
+# fault.
 # Usage: scripts/check-package.sh shuxia_VERSION_amd64.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ $# -eq 1 && -f $1 ]] || { echo "usage: $0 shuxia_VERSION_amd64.deb" >&2; exit 2; }
 deb=$(realpath "$1")
-scripts/install-deps.sh lintian desktop-file-utils appstream unzip xvfb xauth xdotool >/dev/null
+scripts/install-deps.sh lintian desktop-file-utils appstream unzip xvfb xauth xdotool chromium nodejs >/dev/null
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 root=$(mktemp -d)
@@ -73,6 +75,17 @@ for size in 默认 200k; do
   [[ $(unzip -p "$jar" 1 | wc -c) -gt 2000 ]] || fail "$jar: the part text is too short for the sample book"
 done
 echo "check-package: the unpacked shuxia-cli made the sample book (one volume, and volumes of 200k)"
+
+# The installed page, opened from its folder in headless Chromium, makes the sample book into the same volume.
+for file in index.html page.css page.js shuxia-worker.js; do
+  [[ -f $usr/share/shuxia/web/$file ]] || fail "the page's $file is not in usr/share/shuxia/web"
+done
+"$usr/bin/shuxia-cli" examples/sanzijing.txt --title 三字经 --author 王应麟 --output-dir "$root/cli-page" >/dev/null ||
+  fail "shuxia-cli from the package failed on the sample book"
+node_modules=$(tests/web/node-modules.sh build/web/node)
+NODE_PATH=$node_modules node tests/web/check_installed.mjs "$usr/share/shuxia/web" examples/sanzijing.txt 三字经 王应麟 \
+  "$root/cli-page/三字经/szj.jar" "$root/page-downloads" || fail "the installed page did not make the sample book"
+echo "check-package: the installed page, opened from its folder, made the sample book as shuxia-cli does"
 
 # The unpacked window. It finds y.dat in usr/share/shuxia, so it counts as installed: its volumes go to the
 # documents folder, which does not exist yet in this home. Places are in pixels at 96 dpi (twips / 15).

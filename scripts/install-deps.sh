@@ -23,6 +23,9 @@ packages=(
   fonts-wqy-microhei
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
+  # the page: emscripten (acorn for its optimised links), ICU's tools to cut ICU's data, dpkg-dev to unpack the
+  # libraries' source packages; headless Chromium and node for the browser tests (scripts/test-web.sh)
+  emscripten node-acorn icu-devtools dpkg-dev chromium nodejs
   # asked for by the caller
   "$@"
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release preset and makes the Debian package shuxia_VERSION_amd64.deb with CPack; dpkg-shlibdeps
-# finds the libraries it depends on. The build's messages go to standard error; standard output gets one line,
-# the package's path. Install it with `apt install ./shuxia_VERSION_amd64.deb`; check it with
-# scripts/check-package.sh. Usage: scripts/package.sh [PRESET]   (PRESET: release, or ci to reuse that build)
+# Builds the release preset and the page (the web preset) and makes the Debian package shuxia_VERSION_amd64.deb
+# with CPack; dpkg-shlibdeps finds the libraries it depends on. The build's messages go to standard error;
+# standard output gets one line, the package's path. Install it with `apt install ./shuxia_VERSION_amd64.deb`;
+# check it with scripts/check-package.sh. Usage: scripts/package.sh [PRESET]   (PRESET: release, or ci to reuse that build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}
@@ -17,7 +17,11 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   export SOURCE_DATE_EPOCH
 fi
 
-cmake --preset "$preset"
+# The page goes into the package too (share/shuxia/web): built with the web preset, whose first build fetches and
+# builds its libraries.
+cmake --preset web
+cmake --build --preset web
+cmake --preset "$preset" -DSHUXIA_WEB_PAGE="$(pwd)/build/web/page"
 cmake --build --preset "$preset"
 
 build=$(pwd)/build/$preset

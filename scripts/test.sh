@@ -35,6 +35,9 @@ if [[ -n $not_run ]]; then
   echo "!!!! The reader was NOT tested on: $not_run. Nothing below says that all tests passed." >&2
 fi
 
+step "the page: the core as WebAssembly, in headless Chromium"
+scripts/test-web.sh build/ci
+
 step "release build without warnings, and the Debian package from it, checked unpacked"
 cmake --preset release
 # Only the files compiled in this run are looked at: a fresh checkout compiles them all.

@@ -18,7 +18,7 @@ import java.util.zip.Inflater;
  * first entry and names TomeView; every entry is stored or deflated, has no data descriptor (flag
  * bit 3), no UTF-8 flag, no extra field, no comment, an ASCII name, and the same sizes and CRC in its
  * local header as in the central directory; no zip64; the end record ends the file; nothing is named
- * 0 or 1 (the tool adds those); and the size budgets hold.
+ * 0, 1, 2 or 3 (the tool adds those); and the size budgets hold.
  *
  * Usage: JarCheck FILE MAX_BYTES MAX_CLASS_BYTES
  */
@@ -75,7 +75,7 @@ public final class JarCheck {
             for (int k = 0; k < name.length(); k++) {
                 if (name.charAt(k) < 0x20 || name.charAt(k) > 0x7E) problems.add(at + "name is not printable ASCII");
             }
-            if (name.equals("0") || name.equals("1")) problems.add(at + "the tool adds this name to each volume");
+            if (name.matches("[0-3]")) problems.add(at + "the tool adds this name to each volume");
             if ((flags & 8) != 0) problems.add(at + "sizes in a data descriptor (flag bit 3)");
             if ((flags & 0x800) != 0) problems.add(at + "UTF-8 name flag (bit 11)");
             if ((flags & 1) != 0) problems.add(at + "encrypted");

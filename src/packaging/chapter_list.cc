@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "packaging/data_output.h"
+
 namespace shuxia {
 namespace {
 
@@ -40,31 +42,6 @@ std::u16string CutTitle(std::u16string_view title, std::size_t max) {
   return std::u16string(TrimBlanks(FirstCharacters(title, max)));
 }
 
-void AppendBigEndian(std::string* out, std::uint32_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// What DataOutputStream.writeUTF writes, length included.
-void AppendWriteUtf(std::string* out, std::u16string_view text) {
-  std::string utf;
-  for (char16_t unit : text) {
-    const unsigned u = unit;
-    if (u >= 0x0001 && u <= 0x007F) {
-      utf.push_back(static_cast<char>(u));
-    } else if (u <= 0x07FF) {
-      utf.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      utf.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      utf.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      utf.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      utf.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  assert(utf.size() <= 0xFFFF);
-  AppendBigEndian(out, static_cast<std::uint32_t>(utf.size()), 2);
-  *out += utf;
-}
-
 }  // namespace
 
 std::vector<Chapter> VolumeChapters(std::u16string_view text, std::span<const Heading> headings, std::size_t start,
@@ -98,7 +75,9 @@ std::string ChapterListBytes(std::span<const Chapter> chapters) {
   AppendBigEndian(&bytes, static_cast<std::uint32_t>(chapters.size()), 2);
   for (const Chapter& chapter : chapters) {
     AppendBigEndian(&bytes, static_cast<std::uint32_t>(chapter.position), 4);
-    AppendWriteUtf(&bytes, chapter.title);
+    const bool fits = AppendWriteUtf(&bytes, chapter.title);
+    assert(fits);
+    (void)fits;
   }
   return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -20,11 +21,16 @@ std::u16string VolumeSuffix(int number) {
   return u"_part_" + digits;
 }
 
+std::u16string VolumeJarName(std::u16string_view bn, int number) {
+  std::u16string name(bn);
+  return name.append(VolumeSuffix(number)).append(u".jar");
+}
+
 Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_t source_size,
                                           const VolumeBook& book, const VolumeSelector& volume,
                                           const JarTemplate& y_dat, Env& env) {
   const std::u16string suffix = VolumeSuffix(volume.number);
-  const std::filesystem::path jar_path = book.pathlood / (book.bn + suffix + u".jar");
+  const std::filesystem::path jar_path = book.pathlood / VolumeJarName(book.bn, volume.number);
 
   const std::u16string_view slice = SliceText(text, volume.s, volume.e);
   const std::string part_text = PartTextBytes(slice);
@@ -37,6 +43,12 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
   const std::vector<Chapter> chapters = VolumeChapters(text, book.headings, start, slice.size());
   const std::string chapter_list = chapters.empty() ? std::string() : ChapterListBytes(chapters);
 
+  const bool numbered = volume.number != 0;
+  const bool last = !numbered || volume.number == volume.count;
+  Result<std::string> link = VolumeLinkBytes(numbered ? volume.number : 1, numbered ? volume.count : 1,
+                                             last ? std::u16string() : VolumeJarName(book.bn, volume.number + 1));
+  if (!link.ok()) return Status::Error(ErrorKind::kTooLong, jar_path, link.status().reason());
+
   // The manifest first: it replaces the template's own in place, which is where old installers look for it.
   std::vector<JarEntry> entries = {
       {"META-INF/MANIFEST.MF", manifest},
@@ -44,6 +56,7 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
       {"1", part_text},
   };
   if (!chapters.empty()) entries.push_back({"2", chapter_list});
+  entries.push_back({"3", link.value()});
   Result<std::string> jar = AssembleJar(y_dat, entries, book.level);
   if (!jar.ok()) {
     const Status& failure = jar.status();
@@ -58,6 +71,7 @@ Result<std::vector<std::filesystem::path>> makejar(std::u16string_view text, std
                                                    const VolumeBook& book, const JarTemplate& y_dat, Env& env,
                                                    const MakejarOptions& options) {
   const std::int64_t count = std::max<std::int64_t>(1, l / en + (l % en != 0));
+  assert(count <= kMaxVolumes);
   const int n = static_cast<int>(count);
 
   // Workers take volumes in order; the calling thread reports progress and collects the results.
@@ -71,7 +85,7 @@ Result<std::vector<std::filesystem::path>> makejar(std::u16string_view text, std
     if (failed.load()) return false;
     int i = next.fetch_add(1);
     if (i >= n) return false;
-    VolumeSelector volume{i + 1, std::int64_t{i} * en + 1, en};
+    VolumeSelector volume{i + 1, std::int64_t{i} * en + 1, en, n};
     Result<std::filesystem::path> r = BuildVolume(text, 0, book, volume, y_dat, env);
     if (!r.ok()) failed.store(true);
     std::lock_guard lock(mu);

@@ -1,6 +1,6 @@
 // Volume assembly: a book's text, as one volume or cut into volumes of a fixed number of characters, each a jar
-// in the work directory made from the template with its part text `1`, descriptor `0`, manifest and, when it has
-// chapters, its chapter list `2`.
+// in the work directory made from the template with its part text `1`, descriptor `0`, manifest, volume link `3`
+// and, when it has chapters, its chapter list `2`.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packaging/jar.h"
+#include "packaging/volume_link.h"
 #include "text/chapters.h"
 #include "text/env.h"
 #include "text/status.h"
@@ -29,16 +30,20 @@ struct VolumeBook {
   int level = kDefaultDeflateLevel;  // how hard our entries are deflated, 1..12
 };
 
-// Which volume: the single volume (number 0: no suffix, the whole text) or volume `number` of a split book, the
-// slice of `e` characters from the 1-based position `s`.
+// Which volume: the single volume (number 0: no suffix, the whole text) or volume `number` of the `count`
+// volumes of a split book, the slice of `e` characters from the 1-based position `s`.
 struct VolumeSelector {
   int number = 0;
   std::int64_t s = 0;
   std::int64_t e = 0;
+  int count = 1;  // REQUIRES: 1 <= number <= count <= kMaxVolumes for a numbered volume
 };
 
 // "" for the single volume, "_part_" and the number otherwise.
 std::u16string VolumeSuffix(int number);
+
+// The jar's file name: the stem, the suffix, ".jar".
+std::u16string VolumeJarName(std::u16string_view bn, int number);
 
 // Builds one volume and returns its jar's path. `source_size` is the book's size in bytes: the single volume's
 // descriptor carries it (a numbered volume's carries the size of its own part text). On failure nothing is left
@@ -55,7 +60,7 @@ struct MakejarOptions {
 
 // Cuts `text` (`l` characters) into volumes of `en` characters, at least one, and builds them all. Returns the
 // jars in volume order. On failure returns the first failure and removes every jar it had made.
-// REQUIRES: en > 0, l == text.size().
+// REQUIRES: en > 0, l == text.size(), at most kMaxVolumes volumes.
 Result<std::vector<std::filesystem::path>> makejar(std::u16string_view text, std::int64_t l, std::int32_t en,
                                                    const VolumeBook& book, const JarTemplate& y_dat,
                                                    Env& env = Env::Default(), const MakejarOptions& options = {});

@@ -106,7 +106,7 @@ TEST_P(SizeOptionTest, MakesEveryVolumeWhole) {
     const fs::path jar = work / c.jars[i];
     EXPECT_TRUE(UnzipTestsClean(jar));
     const Entries entries = ReadEntries(ReadBytes(jar));
-    ASSERT_EQ(entries.size(), template_entries.size() + 3);
+    ASSERT_EQ(entries.size(), template_entries.size() + 4);
     EXPECT_EQ(entries[0].first, "META-INF/MANIFEST.MF");
     for (const auto& [name, data] : template_entries) {
       if (name == "META-INF/MANIFEST.MF") continue;
@@ -149,6 +149,13 @@ TEST_P(SizeOptionTest, MakesEveryVolumeWhole) {
     ASSERT_TRUE(chapter_list);
     const std::string chapter_title = i == 0 ? "第1回" : "第1回（续）";
     EXPECT_EQ(*chapter_list, Hex("00 01 00 00 00 00 00") + static_cast<char>(chapter_title.size()) + chapter_title);
+
+    // Volume i of n and the next volume's jar, as DataOutputStream writes them.
+    const std::string* link = Find(entries, "3");
+    ASSERT_TRUE(link);
+    const std::string next = i + 1 < c.jars.size() ? c.jars[i + 1] : "";
+    EXPECT_EQ(*link, Hex("00") + static_cast<char>(i + 1) + Hex("00") + static_cast<char>(c.jars.size()) + Hex("00") +
+                         static_cast<char>(next.size()) + next);
   }
   EXPECT_EQ(TextToUtf8(joined), TextToUtf8(kBookText)) << "the volumes joined give back the whole text";
 }
@@ -175,6 +182,8 @@ TEST_F(CliTest, VolumeFilesAreByteExact) {
   const Entries entries = ReadEntries(ReadBytes(out_ / "x" / "x_part_2.jar"));
   ASSERT_TRUE(Find(entries, "0") && Find(entries, "1") && Find(entries, "META-INF/MANIFEST.MF"));
   EXPECT_EQ(*Find(entries, "1"), Hex("FF FE 2D 4E 0D 00 0A 00"));
+  ASSERT_TRUE(Find(entries, "3"));
+  EXPECT_EQ(*Find(entries, "3"), Hex("00 02 00 02 00 00"));  // volume 2 of 2, the last
   EXPECT_EQ(*Find(entries, "0"),
             Hex("00 01 30"
                 " 00 11 E4 B9 A6 E5 90 8D EF BC 9A 78 5F 70 61 72 74 5F 32"  // 书名：x_part_2

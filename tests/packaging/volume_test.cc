@@ -14,8 +14,10 @@ namespace shuxia {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Hex;
 using testing::ListDir;
 using testing::ReadBytes;
+using testing::ReadEntries;
 
 using testing::DecodePartText;
 using testing::EntryOf;
@@ -43,6 +45,7 @@ TEST_F(VolumeTest, SingleVolumeCarriesTheSourceSize) {
   EXPECT_EQ(EntryOf(jar.value(), "1"), PartTextBytes(u"天下大势"));
   EXPECT_EQ(EntryOf(jar.value(), "0"), VolumeDescriptorBytes(u"三国", 8, u"罗贯中", u"匿名").value());
   EXPECT_EQ(EntryOf(jar.value(), "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国"));
+  EXPECT_EQ(EntryOf(jar.value(), "3"), Hex("00 01 00 01 00 00"));  // volume 1 of 1, no next volume
 }
 
 TEST_F(VolumeTest, SlicesIntoNumberedVolumes) {
@@ -76,9 +79,28 @@ TEST_F(VolumeTest, SlicesIntoNumberedVolumes) {
         EXPECT_EQ(EntryOf(jar, "0"),
                   VolumeDescriptorBytes(u"三国" + suffix, part_text.size(), u"罗贯中", u"匿名").value());
         EXPECT_EQ(EntryOf(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国" + suffix));
+        const std::string link = EntryOf(jar, "3");
+        ASSERT_GE(link.size(), 6u);
+        EXPECT_EQ(link.substr(0, 4),
+                  Hex("00") + static_cast<char>(i + 1) + Hex("00") + static_cast<char>(c.volumes.size()));
+        EXPECT_EQ(link.size() == 6, i + 1 == c.volumes.size()) << "only the last volume names no next one";
       }
     }
   }
+}
+
+// Entry 3 as DataOutputStream writes it: number, count, writeUTF of the next jar's name (a stem beyond U+FFFF
+// as two three-byte surrogates).
+TEST_F(VolumeTest, EachVolumeNamesTheNext) {
+  book_.bn = u"书\U0001F600";
+  Result<std::vector<fs::path>> jars = makejar(u"abcde", 5, 2, book_, y_dat_);
+  ASSERT_TRUE(jars.ok()) << jars.status().ToString();
+  ASSERT_EQ(jars.value().size(), 3u);
+  const std::string name_utf = "E4 B9 A6 ED A0 BD ED B8 80 5F 70 61 72 74 5F";  // 书😀_part_
+  EXPECT_EQ(EntryOf(jars.value()[0], "3"), Hex("00 01 00 03 00 14 " + name_utf + " 32 2E 6A 61 72"));
+  EXPECT_EQ(EntryOf(jars.value()[1], "3"), Hex("00 02 00 03 00 14 " + name_utf + " 33 2E 6A 61 72"));
+  EXPECT_EQ(EntryOf(jars.value()[2], "3"), Hex("00 03 00 03 00 00"));
+  EXPECT_EQ(ReadEntries(ReadBytes(jars.value()[0])).back().first, "3");  // after the template's and our others
 }
 
 TEST_F(VolumeTest, VolumeTenFollowsNine) {

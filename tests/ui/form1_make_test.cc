@@ -304,7 +304,8 @@ class Form1MakeTest : public QObject {
       QVERIFY(jar.endsWith(QLatin1String(".jar")));
       QCOMPARE(jar.contains(QLatin1String("_part_")), volumes > 1);
       // The book opens with a heading: every volume lists the chapter it holds or carries on.
-      QCOMPARE(EntriesOf(work.filePath(jar)), (QStringList{"0", "1", "2", "META-INF/MANIFEST.MF", "Reader.class"}));
+      QCOMPARE(EntriesOf(work.filePath(jar)),
+               (QStringList{"0", "1", "2", "3", "META-INF/MANIFEST.MF", "Reader.class"}));
     }
   }
 };
