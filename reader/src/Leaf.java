@@ -13,8 +13,12 @@ import javax.microedition.lcdui.Graphics;
  * commands: a runtime that would draw a bar for them then covers nothing. Every size is taken from
  * the canvas as it is painted, so a screen that turns or changes size lays the page out again from
  * its first character, and touch areas are parts of the screen, never fixed pixels.
+ *
+ * Keys, touches, paints and the reader's own thread may come on different threads (one runtime paints
+ * on whichever thread asks for it), so each holds the book's lock while it reads or changes the page
+ * and the panels, and repaint() is asked for only once that lock is let go.
  */
-final class Leaf extends Canvas implements Host, Runnable {
+final class Leaf extends Canvas implements Host {
     private static final int[] SIZES = {Font.SIZE_SMALL, Font.SIZE_MEDIUM, Font.SIZE_LARGE};
     private static final int MARGIN = 2;
     private static final int ANCHOR = Graphics.TOP | Graphics.LEFT;
@@ -30,8 +34,8 @@ final class Leaf extends Canvas implements Host, Runnable {
     int size, scheme;
     /** False until the saved state is applied: a runtime may paint before the MIDlet has started. */
     boolean ready;
-    /** Pages turn by themselves; turn is set when the next one is due. */
-    boolean auto, turn;
+    /** Pages turn by themselves. */
+    boolean auto;
     private int laidW = -1, laidH;
 
     int panel;
@@ -74,7 +78,6 @@ final class Leaf extends Canvas implements Host, Runnable {
         font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[s]);
         bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[s]);
         laidW = -1;
-        repaint();
     }
 
     /**
@@ -95,7 +98,6 @@ final class Leaf extends Canvas implements Host, Runnable {
         body = null;
         left = leftKey;
         middle = middleKey;
-        repaint();
     }
 
     /** Shows a text panel: its lines wrapped to the screen, again whenever the screen's width changes. */
@@ -132,7 +134,6 @@ final class Leaf extends Canvas implements Host, Runnable {
         panel = PAGE;
         items = null;
         body = null;
-        repaint();
     }
 
     private static Font ui() {
@@ -180,19 +181,29 @@ final class Leaf extends Canvas implements Host, Runnable {
     }
 
     public void paint(Graphics g) {
-        try {
-            int w = getWidth(), h = getHeight();
-            int paper = Look.colour(scheme, 0), ink = Look.colour(scheme, 1), dim = Look.colour(scheme, 2);
-            g.setColor(paper);
-            g.fillRect(0, 0, w, h);
-            if (!ready) return;
-            wrap(w);
-            if (panel != PAGE) measure(h);
-            if (panel == PAGE || sheet > 0) drawPage(g, w, h, ink, dim);
-            if (panel != PAGE) drawPanel(g, w, h, paper, ink, dim);
-        } catch (Throwable e) {
-            app.fail(e);
+        synchronized (book) {
+            try {
+                draw(g);
+            } catch (Throwable e) { // show why, on this very paint
+                app.fail(e);
+                try {
+                    draw(g);
+                } catch (Throwable again) {
+                }
+            }
         }
+    }
+
+    private void draw(Graphics g) throws IOException {
+        int w = getWidth(), h = getHeight();
+        int paper = Look.colour(scheme, 0), ink = Look.colour(scheme, 1), dim = Look.colour(scheme, 2);
+        g.setColor(paper);
+        g.fillRect(0, 0, w, h);
+        if (!ready) return;
+        wrap(w);
+        if (panel != PAGE) measure(h);
+        if (panel == PAGE || sheet > 0) drawPage(g, w, h, ink, dim);
+        if (panel != PAGE) drawPanel(g, w, h, paper, ink, dim);
     }
 
     private void drawPage(Graphics g, int w, int h, int ink, int dim) throws IOException {
@@ -216,29 +227,27 @@ final class Leaf extends Canvas implements Host, Runnable {
         g.drawLine(0, top - 2, w, top - 2);
 
         int lh = lineHeight();
-        // The saver's thread may repaint while a key lays out a page: take what is there.
-        String[] lines = book.lines;
-        byte[] kind = book.kind;
-        for (int i = 0; i < book.count && i < lines.length && i < kind.length; i++) {
-            String s = lines[i];
-            if (s == null) continue;
-            g.setFont((kind[i] & Book.HEAD) != 0 ? bold : font);
-            g.setColor((kind[i] & Book.TAIL) != 0 ? dim : ink);
+        for (int i = 0; i < book.count; i++) {
+            String s = book.lines[i];
+            int k = book.kind[i];
+            g.setFont((k & Book.HEAD) != 0 ? bold : font);
+            g.setColor((k & Book.TAIL) != 0 ? dim : ink);
             int[] xs = book.place(i);
             for (int j = 0; j < s.length(); j++) {
                 char c = s.charAt(j);
                 if (c > ' ' && c != '\u3000') g.drawChar(c, m + xs[j], top + i * lh, ANCHOR);
             }
         }
-        if (toast != null && panel == PAGE) {
+        String t = toast; // the reader's thread lets it go without the lock
+        if (t != null && panel == PAGE) {
             Font f = ui();
-            int tw = f.stringWidth(toast) + 8, th = f.getHeight() + 6, ty = h - th - 4;
+            int tw = f.stringWidth(t) + 8, th = f.getHeight() + 6, ty = h - th - 4;
             g.setColor(Look.colour(scheme, 0));
             g.fillRect((w - tw) / 2, ty, tw, th);
             g.setColor(ink);
             g.drawRect((w - tw) / 2, ty, tw - 1, th - 1);
             g.setFont(f);
-            g.drawString(toast, (w - tw) / 2 + 4, ty + 3, ANCHOR);
+            g.drawString(t, (w - tw) / 2 + 4, ty + 3, ANCHOR);
         }
     }
 
@@ -316,11 +325,17 @@ final class Leaf extends Canvas implements Host, Runnable {
     // ---- keys
 
     public void keyPressed(int key) {
-        key(key, false);
+        synchronized (book) {
+            key(key, false);
+        }
+        repaint();
     }
 
     public void keyRepeated(int key) {
-        key(key, true);
+        synchronized (book) {
+            key(key, true);
+        }
+        repaint();
     }
 
     /** Sorts a key into an action; digits go by key code, as some phones map them to games. */
@@ -349,7 +364,6 @@ final class Leaf extends Canvas implements Host, Runnable {
                 else if (key == KEY_STAR) app.font((size + 1) % 3);
                 else if (key == KEY_POUND) app.scheme();
             }
-            repaint();
         } catch (Throwable e) {
             app.fail(e);
         }
@@ -400,15 +414,24 @@ final class Leaf extends Canvas implements Host, Runnable {
     }
 
     public void pointerPressed(int x, int y) {
-        touch(0, x, y);
+        synchronized (book) {
+            touch(0, x, y);
+        }
+        repaint();
     }
 
     public void pointerDragged(int x, int y) {
-        touch(1, x, y);
+        synchronized (book) {
+            touch(1, x, y);
+        }
+        repaint();
     }
 
     public void pointerReleased(int x, int y) {
-        touch(2, x, y);
+        synchronized (book) {
+            touch(2, x, y);
+        }
+        repaint();
     }
 
     /**
@@ -442,7 +465,6 @@ final class Leaf extends Canvas implements Host, Runnable {
                     if (top < 0) top = 0;
                     if (sel < top) sel = top;
                     if (sel >= top + shown) sel = top + shown - 1;
-                    repaint();
                 }
                 return;
             }
@@ -466,7 +488,6 @@ final class Leaf extends Canvas implements Host, Runnable {
                     }
                 }
             }
-            repaint();
         } catch (Throwable e) {
             app.fail(e);
         }
@@ -482,18 +503,5 @@ final class Leaf extends Canvas implements Host, Runnable {
 
     public void hideNotify() {
         app.save(true);
-    }
-
-    /** Run in turn with the keys: turns the page when one is due, and paints the clock and notes afresh. */
-    public void run() {
-        try {
-            if (turn) {
-                turn = false;
-                app.turned();
-            }
-            repaint();
-        } catch (Throwable e) {
-            app.fail(e);
-        }
     }
 }

@@ -64,6 +64,7 @@ public class TomeView extends MIDlet implements Runnable {
         } catch (Throwable e) {
             fail(e);
         }
+        leaf.repaint();
     }
 
     protected void pauseApp() {
@@ -90,7 +91,10 @@ public class TomeView extends MIDlet implements Runnable {
         notifyDestroyed();
     }
 
-    /** Saves what changed, notes the clock's minute and turns pages that are due, every tick. */
+    /**
+     * Every tick: saves what changed, lets notes go, turns a page that is due, and repaints for that and
+     * for each new minute of the clock. The page turns under the book's lock, as keys turn it.
+     */
     public void run() {
         long minute = -1;
         while (running) {
@@ -108,10 +112,16 @@ public class TomeView extends MIDlet implements Runnable {
             }
             if (leaf.auto && now >= due) {
                 due = now + 1000L * saved.pace;
-                leaf.turn = true;
                 paint = true;
+                synchronized (book) {
+                    try {
+                        turned();
+                    } catch (Throwable e) {
+                        fail(e);
+                    }
+                }
             }
-            if (paint) display.callSerially(leaf);
+            if (paint) leaf.repaint();
         }
     }
 
@@ -167,12 +177,11 @@ public class TomeView extends MIDlet implements Runnable {
     boolean stop() {
         if (!leaf.auto) return false;
         leaf.auto = false;
-        leaf.repaint();
         return true;
     }
 
     /** A page is due to turn by itself; at the end of the volume they stop, and a note says so. */
-    void turned() throws IOException {
+    private void turned() throws IOException {
         if (!leaf.auto) return;
         if (book.next()) {
             moved();
