@@ -20,8 +20,6 @@ rep() { # rep N KEY...: the keys N times
   for ((i = 0; i < n; i++)); do printf '%s ' "$@"; done
 }
 at() { [[ " $* " == *" $size "* ]]; }
-w() { echo "${size%x*}"; }
-h() { echo "${size#*x}"; }
 
 # 30 pages on and 30 back (10 at the sizes where nothing else runs), against the layout, at every size; the
 # first page's clock is the probe's when both are taken in the same minute. The menu at the end is there to be
