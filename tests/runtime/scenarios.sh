@@ -82,7 +82,7 @@ scenario_menus() {
 }
 
 # The page keys: tenths and their way back, the ends of the book, the reserved 1 and 3, font sizes, the three
-# colour schemes, a bookmark. The last volume ends in a blank line: its last page must still be a full page.
+# colour schemes, a bookmark. The last volume ends in blank lines, then its closing line 全书完.
 scenario_keys() {
   at 240x320 128x160 || return 0
   local v p
@@ -98,7 +98,7 @@ scenario_keys() {
     || return
   same reader.1 probe.1 "9 9 9 moves three tenths on"
   same reader.2 probe.2 "7 right after 9 comes back to the very page"
-  same reader.3 probe.3 "9 in the last tenth is the last page, a full one"
+  same reader.3 probe.3 "9 in the last tenth is the last page, ending with 全书完"
   differ reader.4 reader.3 "8 on the last page says it is the end"
   same reader.5 reader.3 "and stays there"
   same reader.6 reader.first "back to the first page"
