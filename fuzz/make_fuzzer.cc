@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "fuzz_support.h"
 #include "make/make.h"
-#include "text/code_page.h"
-#include "text/encoding.h"
 
 using namespace shuxia;
 namespace fs = std::filesystem;
@@ -80,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.filename = scene.book;
   request.output_root = scene.out;
   request.application_directory = scene.app;
-  request.encoding = static_cast<Encoding>(provider.ConsumeIntegralInRange(0, 6));
+  request.encoding = static_cast<BookEncoding>(provider.ConsumeIntegralInRange(0, 6));
   request.jad = provider.ConsumeBool();
   request.book_named_explicitly = provider.ConsumeBool();
   const bool from_memory = provider.ConsumeBool();

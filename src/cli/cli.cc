@@ -14,10 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf.h"
 #include "make/about.h"
-#include "text/book.h"
-#include "text/code_page.h"
-#include "text/encoding.h"
 
 namespace shuxia {
 namespace {
@@ -99,7 +97,7 @@ struct Arguments {
   int level = kDefaultDeflateLevel;
   bool help = false;
   bool version = false;
-  Encoding encoding = Encoding::kAuto;
+  BookEncoding encoding = BookEncoding::kAuto;
   bool jad = false;
 };
 
@@ -205,7 +203,7 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
     parsed->size = *option;
   }
   if (encoding->count() > 0) {
-    std::optional<Encoding> named = EncodingFromName(encoding_name);
+    std::optional<BookEncoding> named = BookEncodingFromName(encoding_name);
     if (!named) {
       return Said({"未知的编码", "unknown encoding"}) + ": " + encoding_name +
              " (auto, gbk, gb18030, utf-8, utf-16le, utf-16be, big5)";
@@ -287,7 +285,7 @@ std::string Chapters(std::size_t n) { return std::to_string(n) + (n == 1 ? " cha
 
 // What there is to know about a book that was made, one "BOOK: 中文 / English" line each.
 void ReportMade(std::ostream& err, const std::string& book, const MakeOutcome& outcome) {
-  const std::string encoding(EncodingName(outcome.encoding));
+  const std::string encoding(BookEncodingName(outcome.encoding));
   err << book << ": " << Said({"编码 " + encoding, "encoding " + encoding}) << '\n';
   const std::string found = std::to_string(outcome.chapters);
   err << book << ": " << Said({"找到 " + found + " 个章节", Chapters(outcome.chapters) + " found"}) << '\n';
@@ -318,7 +316,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   request.level = arguments.level;
   if (book == kStandardInput) {
     std::string bytes;
-    if (Status read = ReadStandardInput(context.standard_input, kMaxBookBytes, &bytes); !read.ok()) {
+    if (Status read = ReadStandardInput(context.standard_input, kBookBytesLimit, &bytes); !read.ok()) {
       err << book << ": " << Said({"无法读取标准输入", "cannot read standard input"}) << " (" << read.reason() << ")\n";
       return false;
     }

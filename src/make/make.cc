@@ -14,10 +14,12 @@
 #include "packaging/volume_files.h"
 #include "text/book.h"
 #include "text/chapters.h"
-#include "text/code_page.h"
 #include "text/initials.h"
 
 namespace shuxia {
+
+static_assert(kBookBytesLimit == kMaxBookBytes);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,13 +164,14 @@ Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const
 // Reads the book into the work directory `book.pathlood` and makes the volumes (and their descriptors).
 MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
                                 const JarTemplate& y_dat, Env& env) {
-  const Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename)
-                                         : LoadBook(request.filename, request.encoding, env);
+  const auto encoding = static_cast<Encoding>(request.encoding);
+  const Book source = request.book_bytes ? DecodeBook(*request.book_bytes, encoding, request.filename)
+                                         : LoadBook(request.filename, encoding, env);
   if (!source.status.ok()) return FailBook(source.status);
   book.headings = FindHeadings(source.text);
 
   MakeOutcome outcome;
-  outcome.encoding = source.encoding;
+  outcome.encoding = static_cast<BookEncoding>(source.encoding);
   if (request.size == SizeOption::kDefault) {
     Result<fs::path> jar = BuildVolume(source.text, source.size_in_bytes, book, VolumeSelector{}, y_dat, env);
     if (!jar.ok()) return FailVolumes(jar.status());

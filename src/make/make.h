@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "base/env.h"
 #include "make/bilingual.h"
+#include "make/book_encoding.h"
 #include "packaging/deflate.h"
-#include "text/encoding.h"
-#include "text/env.h"
 
 namespace shuxia {
+
+// Books of this many bytes or more are refused; a front end that reads a book itself can stop there.
+inline constexpr std::uint64_t kBookBytesLimit = std::uint64_t{1} << 31;
 
 // The window's five option buttons, in order.
 enum class SizeOption { kDefault, k200k, k500k, k800k, k1500k };
@@ -34,7 +37,7 @@ struct MakeRequest {
   std::filesystem::path application_directory;  // holds the template archive y.dat
 
   // --- The book's encoding and where it comes from; what the command line asks for besides the window ---
-  Encoding encoding = Encoding::kGbk;  // the window's rule; kAuto tells the encoding from the bytes
+  BookEncoding encoding = BookEncoding::kGbk;  // the window's rule; kAuto tells the encoding from the bytes
   // The book's bytes, read by the front end (from standard input): used in place of the file `filename`, which
   // then only names the book in messages and may be empty.
   std::optional<std::string> book_bytes;
@@ -83,7 +86,7 @@ struct MakeOutcome {
 
   // --- Both languages, the book's encoding and the descriptors ---
   Bilingual headline;  // what happened, without path and reason; headline.zh is the window's own text
-  Encoding encoding = Encoding::kGbk;       // what the book was decoded from, once it was
+  BookEncoding encoding = BookEncoding::kGbk;  // what the book was decoded from, once it was
   std::vector<std::filesystem::path> jads;  // with MakeRequest::jad: one beside each jar, in the same order
 
   // Chapters, when kind == kMade: the headings found in the book, and how many of them a volume's chapter list

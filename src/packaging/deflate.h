@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/status.h"
+#include "base/status.h"
 
 struct libdeflate_compressor;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/env.h"
+#include "base/status.h"
 #include "packaging/deflate.h"
-#include "text/env.h"
-#include "text/status.h"
 
 namespace shuxia {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/env.h"
+#include "base/status.h"
 #include "packaging/jar.h"
 #include "packaging/volume_link.h"
 #include "text/chapters.h"
-#include "text/env.h"
-#include "text/status.h"
 
 namespace shuxia {
 

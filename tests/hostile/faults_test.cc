@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "cli/cli.h"
 #include "packaging/percent_hex.h"
 #include "support/fault_env.h"
 #include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/code_page.h"
 
 namespace shuxia {
 namespace {
