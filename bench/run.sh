@@ -3,6 +3,7 @@
 # bench/baseline.sh doing the same work with standard tools, and the targets checked (medians of RUNS runs):
 #   - the 200k split: jars at most 0.98 of the baseline's bytes, in at most 0.45 of its time;
 #   - the single volume (默认) in at most 0.9 of the baseline's time;
+#   - volumes of at most 64 KiB (--max-jar 64K) in at most twice the 200k split's time, every jar within 65,536 bytes;
 #   - jars no larger in all than the baseline's at every size;
 #   - peak memory at most 4 times the book's size plus 30 MB.
 # Wall times assume an idle machine; CPU times (user + system) are shown beside them, and the load average at
@@ -171,12 +172,43 @@ for size in 默认 200k 500k 800K 1500K; do
     echo "  MISSED: the single volume takes more than 0.9 of the script's time"
     failed=1
   fi
+  if [[ $size == 200k ]]; then split_s=$o_s; fi
 done
+
+# Volumes for the oldest phones: every jar at most 64 KiB, the reader included. No script does this; its time is
+# held against the 200k split's.
+ours_s=() ours_cpu=() ours_kb=()
+for ((r = 0; r < runs; r++)); do
+  read -r s cpu kb < <(time_run "$work/ours" "$app/shuxia-cli" "$book" --author 佚名 --max-jar 64K \
+    --output-dir "$work/ours")
+  ours_s+=("$s") ours_cpu+=("$cpu") ours_kb+=("$kb")
+done
+o_s=$(printf '%s\n' "${ours_s[@]}" | median)
+o_cpu=$(printf '%s\n' "${ours_cpu[@]}" | median)
+o_kb=$(printf '%s\n' "${ours_kb[@]}" | median)
+largest=$(find "$work/ours" -name '*.jar' -printf '%s\n' | sort -n | tail -n 1)
+max_jar_ratio=$(calc "$o_s / $split_s")
+printf '%-7s %7s | %6.2f %6.2f %8.1f %10s | %-24s | %6.2f  (of the 200k split'"'"'s time; largest jar %s bytes)\n' \
+  64K "$(jar_count "$work/ours")" "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$(jar_bytes "$work/ours")" "" \
+  "$max_jar_ratio" "$largest"
+if ((largest > 65536)); then
+  echo "  MISSED: a jar of $largest bytes, over 64 KiB"
+  failed=1
+fi
+if (($(calc "($max_jar_ratio > 2)"))); then
+  echo "  MISSED: --max-jar 64K takes more than twice the 200k split's time"
+  failed=1
+fi
+if ((o_kb > memory_limit_kb)); then
+  echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
+  failed=1
+fi
 echo
 echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time, the CPU time"
 echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference"
 echo "shows above."
 echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.9; bytes <= 1 at every size;"
+echo "64K (--max-jar 64K): time <= 2 x the 200k split's, every jar <= 65,536 bytes;"
 echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB."
 echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 if ((failed)); then

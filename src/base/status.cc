@@ -43,6 +43,12 @@ std::string Status::ToString() const {
     case ErrorKind::kTooLong:
       what = "too long";
       break;
+    case ErrorKind::kTooManyVolumes:
+      what = "too many volumes";
+      break;
+    case ErrorKind::kJarLimit:
+      what = "volumes cannot be that small";
+      break;
   }
   std::string s = what;
   // Appended, not " " + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.

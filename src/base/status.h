@@ -21,6 +21,8 @@ enum class ErrorKind {
   kCreateDirectory,  // the work directory could not be created
   kTemplate,         // the template archive is not a usable jar
   kTooLong,          // a string does not fit a two-byte length prefix
+  kTooManyVolumes,   // more volumes than a volume number can count
+  kJarLimit,         // a volume cannot be made within the size asked for its jars
 };
 
 class [[nodiscard]] Status {

@@ -30,6 +30,8 @@ Deflater::~Deflater() {
   if (compressor_) libdeflate_free_compressor(compressor_);
 }
 
+std::size_t Deflater::Bound(std::size_t size) { return libdeflate_deflate_compress_bound(nullptr, size); }
+
 DeflatedData Deflater::Deflate(std::string_view data) {
   assert(compressor_);
   DeflatedData deflated;

@@ -34,6 +34,9 @@ class Deflater {
   Deflater& operator=(Deflater&& other) noexcept;
   ~Deflater();
 
+  // The most bytes a stream of `size` bytes can take at any level.
+  static std::size_t Bound(std::size_t size);
+
   // `data` deflated as one stream, with its size and CRC-32.
   DeflatedData Deflate(std::string_view data);
 
