@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "make/locations.h"
@@ -17,6 +19,7 @@
 #include "text/chapters.h"
 #include "text/convert.h"
 #include "text/initials.h"
+#include "text/part_text.h"
 #include "text/reflow.h"
 #include "text/tidy.h"
 
@@ -177,6 +180,20 @@ Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const
   return jads;
 }
 
+// Joins a thread still running when the scope ends, whatever way it ends.
+class JoinOnExit {
+ public:
+  explicit JoinOnExit(std::thread& thread) : thread_(thread) {}
+  JoinOnExit(const JoinOnExit&) = delete;
+  JoinOnExit& operator=(const JoinOnExit&) = delete;
+  ~JoinOnExit() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread& thread_;
+};
+
 // Reads the book into the work directory `book.pathlood`, applies the text options and makes the volumes (and
 // their descriptors).
 MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
@@ -202,8 +219,6 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
     outcome.blank_lines_removed = tidied.blank_lines_removed;
     outcome.paragraphs_indented = tidied.paragraphs_indented;
   }
-  book.headings = FindHeadings(text);
-
   MakejarOptions volume_options;
   volume_options.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   volume_options.progress = options.progress;
@@ -217,10 +232,31 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   rules.max_jar_bytes = request.max_jar_bytes;
   rules.chapter_cuts = request.chapter_cuts;
   rules.single_allowed = rules.characters == 0;
+  const bool single = rules.characters == 0 && rules.max_jar_bytes == 0;
+
+  // The single volume's text deflates on every core (in pieces when it is large) while this thread finds the
+  // headings that the volume's chapter list needs.
+  std::string part_text_bytes;
+  std::optional<Result<DeflatedData>> part_text;
+  std::thread deflating;
+  const JoinOnExit join_deflating(deflating);
+  if (single) {
+    part_text_bytes = PartTextBytes(text);
+    auto deflate = [&] { part_text = DeflateInPieces(part_text_bytes, book.level, volume_options.threads); };
+    try {
+      deflating = std::thread(deflate);
+    } catch (const std::system_error&) {
+      deflate();
+    }
+  }
+  book.headings = FindHeadings(text);
+  if (deflating.joinable()) deflating.join();
+  std::string().swap(part_text_bytes);  // deflated: not needed while the jar is assembled
 
   std::vector<VolumeCut> cuts;  // the numbered volumes; empty for the single volume
-  if (rules.characters == 0 && rules.max_jar_bytes == 0) {
-    Result<fs::path> jar = BuildVolume(text, source.size_in_bytes, book, VolumeSelector{}, y_dat, env);
+  if (single) {
+    if (!part_text->ok()) return FailVolumes(part_text->status());
+    Result<fs::path> jar = BuildSingleVolume(text, source.size_in_bytes, book, y_dat, part_text->value(), 0, env);
     if (!jar.ok()) return FailVolumes(jar.status());
     outcome.jars.push_back(jar.value());
     if (options.progress) options.progress(1, 1);

@@ -2,6 +2,7 @@
 // makes smaller streams than zlib in the same time; the jar writer stores them in the archive as they are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ struct DeflatedData {
   std::uint32_t crc32 = 0;
 };
 
+// Below this many bytes a stream is deflated whole: each piece of a stream deflated in pieces holds at least this
+// many, so that what the pieces lose (no piece refers back into the one before) stays small.
+inline constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
+
 // One compressor, kept for several buffers. Not for two threads at once.
 class Deflater {
  public:
@@ -43,5 +48,12 @@ class Deflater {
  private:
   libdeflate_compressor* compressor_ = nullptr;
 };
+
+// `data` deflated as one raw deflate stream made of up to `pieces` pieces (each at least kMinPieceBytes), each on a
+// thread of its own: every piece but the last has its final block marked not final and is closed by an empty
+// stored block, which brings it to a byte boundary, so the next piece's blocks follow on and the whole inflates to
+// `data`. The bytes depend on the number of pieces, not on which thread made which. Fails with kWrite when a
+// compressor cannot be made. REQUIRES: level within 1..12, pieces >= 1.
+Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces);
 
 }  // namespace shuxia

@@ -62,10 +62,10 @@ Result<std::string> AssembleVolume(std::u16string_view text, std::uint64_t sourc
 
 namespace {
 
-// The volume's jar written under its name; `part_text` as for AssembleVolume.
-Result<std::filesystem::path> WriteVolume(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
-                                          const VolumeSelector& volume, const JarTemplate& y_dat, Deflater& deflater,
-                                          const DeflatedData* part_text, std::uint64_t max_jar_bytes, Env& env) {
+// The bytes of the volume's jar (failures name the jar); `part_text` as for AssembleVolume.
+Result<std::string> VolumeJar(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
+                              const VolumeSelector& volume, const JarTemplate& y_dat, Deflater& deflater,
+                              const DeflatedData* part_text, std::uint64_t max_jar_bytes) {
   const std::filesystem::path jar_path = book.pathlood / VolumeJarName(book.bn, volume.number);
   Result<std::string> jar = AssembleVolume(text, source_size, book, volume, y_dat, deflater, part_text);
   if (!jar.ok()) {
@@ -78,6 +78,16 @@ Result<std::filesystem::path> WriteVolume(std::u16string_view text, std::uint64_
         ErrorKind::kJarLimit, jar_path,
         std::to_string(jar.value().size()) + " bytes, over the limit of " + std::to_string(max_jar_bytes));
   }
+  return jar;
+}
+
+// The volume's jar written under its name.
+Result<std::filesystem::path> WriteVolume(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
+                                          const VolumeSelector& volume, const JarTemplate& y_dat, Deflater& deflater,
+                                          const DeflatedData* part_text, std::uint64_t max_jar_bytes, Env& env) {
+  Result<std::string> jar = VolumeJar(text, source_size, book, volume, y_dat, deflater, part_text, max_jar_bytes);
+  if (!jar.ok()) return jar.status();
+  const std::filesystem::path jar_path = book.pathlood / VolumeJarName(book.bn, volume.number);
   Status written = env.WriteFileAtomically(jar_path, jar.value());
   if (!written.ok()) return written;
   return jar_path;
@@ -124,13 +134,45 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
   assert(part_texts.empty() || part_texts.size() == cuts.size());
   const int n = static_cast<int>(cuts.size());
 
-  // Workers take volumes in order; the calling thread reports progress and collects the results.
+  // Threads take volumes in order and assemble them; the jars are written strictly in volume order, by whichever
+  // thread finds the next one ready, so that what a failing disk does (full in the third volume, the Nth write
+  // refused) happens to the same jar whatever the number of threads. After a failure nothing more is written.
+  std::vector<std::optional<Result<std::string>>> assembled(static_cast<std::size_t>(n));
   std::vector<std::optional<Result<std::filesystem::path>>> results(static_cast<std::size_t>(n));
   std::mutex mu;
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
+  int next_to_write = 0;  // guarded by mu
+  bool writing = false;   // guarded by mu: a thread is writing jars
 
-  // Builds the next volume not yet taken with the thread's deflater; false when none is left or one has failed.
+  // Writes the jars that are ready, in order, unless another thread is at it. REQUIRES: `lock` holds mu.
+  auto write_ready = [&](std::unique_lock<std::mutex>& lock) {
+    if (writing) return;
+    writing = true;
+    while (next_to_write < n && assembled[static_cast<std::size_t>(next_to_write)]) {
+      const auto i = static_cast<std::size_t>(next_to_write++);
+      Result<std::string> jar = std::move(*assembled[i]);
+      assembled[i].reset();
+      if (failed.load() && jar.ok()) {
+        results[i] = Status::Error(ErrorKind::kWrite, {}, "not written after an earlier failure");
+        continue;
+      }
+      lock.unlock();
+      Result<std::filesystem::path> written = jar.status();
+      if (jar.ok()) {
+        const std::filesystem::path jar_path = book.pathlood / VolumeJarName(book.bn, static_cast<int>(i) + 1);
+        Status status = env.WriteFileAtomically(jar_path, jar.value());
+        written = status.ok() ? Result<std::filesystem::path>(jar_path) : Result<std::filesystem::path>(status);
+      }
+      lock.lock();
+      if (!written.ok()) failed.store(true);
+      results[i] = std::move(written);
+    }
+    writing = false;
+  };
+
+  // Assembles the next volume not yet taken with the thread's deflater, then writes what is ready; false when
+  // none is left or one has failed.
   auto build_next = [&](Deflater& deflater) -> bool {
     if (failed.load()) return false;
     int i = next.fetch_add(1);
@@ -138,11 +180,10 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
     const VolumeCut& cut = cuts[static_cast<std::size_t>(i)];
     VolumeSelector volume{i + 1, static_cast<std::int64_t>(cut.start) + 1, static_cast<std::int64_t>(cut.length), n};
     const DeflatedData* part_text = part_texts.empty() ? nullptr : &part_texts[static_cast<std::size_t>(i)];
-    Result<std::filesystem::path> r =
-        WriteVolume(text, 0, book, volume, y_dat, deflater, part_text, options.max_jar_bytes, env);
-    if (!r.ok()) failed.store(true);
-    std::lock_guard lock(mu);
-    results[static_cast<std::size_t>(i)] = std::move(r);
+    Result<std::string> jar = VolumeJar(text, 0, book, volume, y_dat, deflater, part_text, options.max_jar_bytes);
+    std::unique_lock lock(mu);
+    assembled[static_cast<std::size_t>(i)] = std::move(jar);
+    write_ready(lock);
     return true;
   };
 
@@ -183,6 +224,11 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
     while (build_next(deflater.value())) report();
   }
   for (std::thread& w : workers) w.join();
+  {
+    // A jar assembled before a failure stopped the others may still wait for its turn.
+    std::unique_lock lock(mu);
+    write_ready(lock);
+  }
   report();
 
   std::vector<std::filesystem::path> jars;

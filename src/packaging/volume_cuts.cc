@@ -439,7 +439,7 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
       static_cast<double>(first_empty.value().jar_bytes - first_empty.value().part_text.stream.size());
   const double room = std::max(1.0, static_cast<double>(limit) - calibration.overhead);
   const double volumes_guessed = std::max(1.0, calibration.ratio * guide.Of(0, n) / room);
-  const double tolerance = std::max(1.0, room / (1.5 * (volumes_guessed + 1)));
+  const double tolerance = std::max(1.0, room / (1.2 * (volumes_guessed + 1)));
 
   // The end whose jar the calibration puts in the middle of the window taken: found on the guide, then set
   // right on the proxy.
@@ -510,8 +510,9 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
       }
       end = next;
     }
-    // The taken try may be an earlier one than the last (a later one did not fit): the rule for the next first
-    // try goes by the tries made, which the cutting thread alone decides, whatever the helpers did.
+    // The next first try learns from the try before the one taken, or from the one taken when it was the first;
+    // the taken try may also be an earlier one than the last (a later one did not fit). The rule goes by the
+    // tries made, which the cutting thread alone decides, whatever the helpers did.
     calibration = before_last && fits == end ? *before_last : *last;
     end = fits;
 
