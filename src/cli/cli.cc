@@ -204,9 +204,14 @@ std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
 
 // "1,234,567"
 std::string Grouped(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  // Built forwards, not by insert: GCC 12 at -O3 warns falsely (-Wrestrict) on inserting into a short string.
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
 }
 
 // The title a book gets without --title: its file name, less a ".txt" in any case.
