@@ -349,34 +349,31 @@ struct Calibration {
   double guide_ratio = 1;  // the guide's size to the proxy's
 };
 
-// The proxy: a text's UTF-16 deflated at the fastest level. Its size follows the real one closely (far more
-// closely than the guide's chunks do), at a fiftieth of the cost.
+// The proxy: a stretch's UTF-16 deflated at the fastest level. Its size follows the real one closely (far more
+// closely than the guide's small chunks do), at a sixteenth of the cost.
 class Proxy {
  public:
-  Proxy(std::u16string_view text) : text_(text) {
+  explicit Proxy(std::u16string_view text) : text_(text) {
     Result<Deflater> fast = Deflater::Create(kMinDeflateLevel);
     if (fast.ok()) deflater_ = std::move(fast.value());
   }
   double Of(std::size_t start, std::size_t end) {
-    if (start != start_) {
-      known_.clear();
-      start_ = start;
-    }
-    if (auto it = known_.find(end); it != known_.end()) return it->second;
+    if (auto it = known_.find({start, end}); it != known_.end()) return it->second;
     const std::u16string_view piece = text_.substr(start, end - start);
     double size = static_cast<double>(piece.size());
     if (deflater_) {
       const std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
       size = std::max(1.0, static_cast<double>(deflater_->Deflate(bytes).stream.size()));
     }
-    known_.emplace(end, size);
+    known_.emplace(std::pair{start, end}, size);
     return size;
   }
+  // Forgets the stretches that begin before `start`.
+  void ForgetBefore(std::size_t start) { known_.erase(known_.begin(), known_.lower_bound({start, 0})); }
 
  private:
   std::u16string_view text_;
-  std::size_t start_ = 0;
-  std::map<std::size_t, double> known_;  // the sizes of stretches from start_
+  std::map<std::pair<std::size_t, std::size_t>, double> known_;  // stretches (start, end) deflated
   std::optional<Deflater> deflater_;
 };
 
@@ -439,7 +436,9 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
       static_cast<double>(first_empty.value().jar_bytes - first_empty.value().part_text.stream.size());
   const double room = std::max(1.0, static_cast<double>(limit) - calibration.overhead);
   const double volumes_guessed = std::max(1.0, calibration.ratio * guide.Of(0, n) / room);
-  const double tolerance = std::max(1.0, room / (1.2 * (volumes_guessed + 1)));
+  // At most a hundredth of the room: where the text deflates far better at a volume's end than on average (a
+  // book that repeats itself), a few bytes short can be many characters short.
+  const double tolerance = std::max(1.0, room * std::min(0.01, 1 / (1.2 * (volumes_guessed + 1))));
 
   // The end whose jar the calibration puts in the middle of the window taken: found on the guide, then set
   // right on the proxy.
@@ -448,7 +447,7 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
     const double wanted = (static_cast<double>(limit) - c.overhead - tolerance / 2) / c.ratio;  // proxy bytes
     const std::size_t floor = std::min(upper, start + kMinVolumeCharacters);
     std::size_t end = WholeCharacters(text, guide.EndFor(start, wanted * c.guide_ratio, floor, upper), floor);
-    for (int step = 0; step < 3 && end > start; ++step) {
+    for (int step = 0; step < 1 && end > start; ++step) {
       const double got = proxy.Of(start, end);
       if (std::abs(got - wanted) <= wanted * 0.001 || (end == upper && got <= wanted)) break;
       const std::size_t next =
@@ -534,6 +533,7 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
     plan.part_texts.push_back(std::move(taken->part_text));
     start = end;
     runner.ForgetBefore(start);
+    proxy.ForgetBefore(start);
   } while (start < n);
   return plan;
 }
