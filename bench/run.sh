@@ -12,8 +12,11 @@
 #   bench/run.sh [BUILD_DIR]     (default build/bench, configured from the release preset and brought up to date
 #                                 on every run; a BUILD_DIR given is used as it is, and built only when empty)
 #
-# The book is made at run time from the Chinese texts of Debian's fortunes-zh (installed when missing, as root):
-# the texts are not ours to ship. Environment: RUNS (default 3) runs of each, the median is shown;
+# The book is made at run time from Debian's packages (installed when missing, as root): the texts are not ours
+# to ship. By default it is real, varied text: the Chinese manual pages of manpages-zh as running text, then the
+# sayings and poems of fortunes-zh; past their end (about 8 MB) the manual pages again from their start, megabytes
+# back, where no deflater sees a repeat (its window is 32 KB). BOOK_TEXT=fortunes makes the earlier book instead:
+# fortunes-zh's texts over and over. Environment: RUNS (default 3) runs of each, the median is shown;
 # BOOK_MB (default 10) the book's size; KEEP=1 keeps the work folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,15 +30,21 @@ need zip zip
 need iconv libc-bin
 [[ -x /usr/bin/time ]] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 
+book_text=${BOOK_TEXT:-varied}
 fortunes=/usr/share/games/fortunes
-if [[ ! -e $fortunes/chinese ]]; then
+manpages=/usr/share/man
+# need_package PACKAGE FILE: installs PACKAGE (as root) when FILE is missing.
+need_package() {
+  [[ -e $2 ]] && return
   if [[ $(id -u) == 0 ]]; then
-    apt-get install -y -q --no-install-recommends fortunes-zh >/dev/null
+    apt-get install -y -q --no-install-recommends "$1" >/dev/null
   else
-    echo "bench: the book is made from fortunes-zh: apt-get install fortunes-zh" >&2
+    echo "bench: the book is made from $1: apt-get install $1" >&2
     exit 1
   fi
-fi
+}
+need_package fortunes-zh "$fortunes/chinese"
+[[ $book_text == fortunes ]] || need_package manpages-zh "$manpages/zh_CN"
 
 if [[ ! -x $build/bin/shuxia-cli || -z ${1:-} ]]; then
   reader=ON
@@ -64,12 +73,24 @@ else
   template_kind="a stand-in template (no reader build)"
 fi
 
-# The book: the fortunes without their colour codes and separators, in GBK, repeated to the size wanted.
+# The book: the fortunes without their colour codes and separators, in GBK; by default after the manual pages as
+# text (roff requests and comments dropped, font escapes removed). Then filled to the size wanted with the same
+# again from the start, in whole lines.
 sed -e 's/\x1b\[[0-9;]*m//g' -e '/^%$/d' "$fortunes/chinese" "$fortunes/tang300" "$fortunes/song100" |
-  iconv -c -f UTF-8 -t GBK >"$work/corpus.gbk"
+  iconv -c -f UTF-8 -t GBK >"$work/fortunes.gbk"
+if [[ $book_text == fortunes ]]; then
+  cp "$work/fortunes.gbk" "$work/corpus.gbk"
+else
+  find "$manpages/zh_CN" "$manpages/zh_TW" -name '*.gz' | sort | xargs zcat |
+    sed -e '/^[.'"'"']/d' -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\&//g' -e 's/\\e/\\/g' |
+    iconv -c -f UTF-8 -t GBK >"$work/corpus.gbk"
+  cat "$work/fortunes.gbk" >>"$work/corpus.gbk"
+fi
 book=$work/bench.txt
 : >"$book"
-while (($(stat -c %s "$book") < book_mb * 1000 * 1000)); do cat "$work/corpus.gbk" >>"$book"; done
+while (($(stat -c %s "$book") < book_mb * 1000 * 1000)); do
+  head -c $((book_mb * 1000 * 1000 - $(stat -c %s "$book") + 4096)) "$work/corpus.gbk" | sed '$d' >>"$book"
+done
 book_bytes=$(stat -c %s "$book")
 characters=$(iconv -f GBK -t UTF-16LE "$book" | wc -c)
 characters=$((characters / 2))
@@ -108,7 +129,9 @@ same_volumes() {
   done
 }
 
-echo "Book: $book_bytes bytes of GBK, $characters characters, from fortunes-zh; template: $template_kind"
+book_from="manpages-zh and fortunes-zh"
+[[ $book_text == fortunes ]] && book_from="fortunes-zh, over and over"
+echo "Book: $book_bytes bytes of GBK, $characters characters, from $book_from; template: $template_kind"
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "$(nproc) cores, load average $load_start (1, 5, 15 min) at the start; median of $runs runs; shuxia-cli from $build"
 if (($(calc "($(cut -d' ' -f1 /proc/loadavg) > 0.5)"))); then
