@@ -2,7 +2,7 @@
 # Speed, size and memory of shuxia-cli on a 10 MB GBK book at every size option, side by side with
 # bench/baseline.sh doing the same work with standard tools, and the targets checked (medians of RUNS runs):
 #   - the 200k split: jars at most 0.98 of the baseline's bytes, in at most 0.45 of its time;
-#   - the single volume (默认) in at most 0.9 of the baseline's time;
+#   - the single volume (默认) in at most 0.6 of the baseline's time, its jar at most 0.98 of the baseline's bytes;
 #   - volumes of at most 64 KiB (--max-jar 64K) in at most twice the 200k split's time, every jar within 65,536 bytes;
 #   - jars no larger in all than the baseline's at every size;
 #   - peak memory at most 4 times the book's size plus 30 MB.
@@ -191,8 +191,12 @@ for size in 默认 200k 500k 800K 1500K; do
     echo "  MISSED: the 200k split's jars are more than 0.98 of the script's bytes"
     failed=1
   fi
-  if [[ $size == 默认 ]] && (($(calc "($time_ratio > 0.9)"))); then
-    echo "  MISSED: the single volume takes more than 0.9 of the script's time"
+  if [[ $size == 默认 ]] && (($(calc "($time_ratio > 0.6)"))); then
+    echo "  MISSED: the single volume takes more than 0.6 of the script's time"
+    failed=1
+  fi
+  if [[ $size == 默认 ]] && (($(calc "($bytes_ratio > 0.98)"))); then
+    echo "  MISSED: the single volume's jar is more than 0.98 of the script's bytes"
     failed=1
   fi
   if [[ $size == 200k ]]; then split_s=$o_s; fi
@@ -230,7 +234,7 @@ echo
 echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time, the CPU time"
 echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference"
 echo "shows above."
-echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.9; bytes <= 1 at every size;"
+echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.6 and bytes <= 0.98; bytes <= 1 at every size;"
 echo "64K (--max-jar 64K): time <= 2 x the 200k split's, every jar <= 65,536 bytes;"
 echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB."
 echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
