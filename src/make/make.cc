@@ -235,14 +235,15 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   const bool single = rules.characters == 0 && rules.max_jar_bytes == 0;
 
   // The single volume's text deflates on every core (in pieces when it is large) while this thread finds the
-  // headings that the volume's chapter list needs.
+  // headings that the volume's chapter list needs. How many pieces depends on the text alone, never on the
+  // machine, so that a book makes the same jar everywhere (on one core, in the page, on many).
   std::string part_text_bytes;
   std::optional<Result<DeflatedData>> part_text;
   std::thread deflating;
   const JoinOnExit join_deflating(deflating);
   if (single) {
     part_text_bytes = PartTextBytes(text);
-    auto deflate = [&] { part_text = DeflateInPieces(part_text_bytes, book.level, volume_options.threads); };
+    auto deflate = [&] { part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces); };
     try {
       deflating = std::thread(deflate);
     } catch (const std::system_error&) {

@@ -150,8 +150,9 @@ Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned 
   for (std::size_t i = 1; i < count; ++i) {
     joined.stream += parts[i].stream;
     std::string().swap(parts[i].stream);
-    joined.crc32 = static_cast<std::uint32_t>(
-        crc32_combine(joined.crc32, parts[i].crc32, static_cast<z_off_t>(parts[i].data.size())));
+    // Carried on over the piece's text rather than combined (crc32_combine's offset type is zlib's z_off_t,
+    // whose size differs between builds of zlib): a few milliseconds for the largest book.
+    joined.crc32 = libdeflate_crc32(joined.crc32, parts[i].data.data(), parts[i].data.size());
   }
   return joined;
 }

@@ -28,6 +28,10 @@ struct DeflatedData {
 // many, so that what the pieces lose (no piece refers back into the one before) stays small.
 inline constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
 
+// At most this many pieces for a single volume's text: enough for the cores of today's machines, few enough that
+// the pieces lose nothing worth counting. A fixed number, so the bytes never depend on the machine.
+inline constexpr unsigned kSingleVolumePieces = 8;
+
 // One compressor, kept for several buffers. Not for two threads at once.
 class Deflater {
  public:

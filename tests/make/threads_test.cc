@@ -9,6 +9,7 @@
 
 #include "base/utf.h"
 #include "make/make.h"
+#include "packaging/deflate.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
 #include "text/part_text.h"
@@ -85,17 +86,18 @@ TEST_F(ThreadsTest, ASplitIsTheSameBytesWithOneThreadAndWithSeveral) {
   }
 }
 
-// Over two megabytes of part text on two threads: two pieces joined into one stream, which libzip (through
-// zlib) and unzip read back whole.
-TEST_F(ThreadsTest, ALargeSingleVolumeIsOneStreamFromPieces) {
+// Over two megabytes of part text: pieces deflated on threads of their own and joined into one stream, which
+// libzip (through zlib) and unzip read back whole. The pieces depend on the text, not on the threads: the jar is
+// the same with one thread as with several, as it is in the page, which has one.
+TEST_F(ThreadsTest, ALargeSingleVolumeIsOneStreamFromPiecesWhateverTheThreads) {
   request_.book_bytes = Book(1100000);
   request_.level = 1;
   const auto one = Jars(1);
   const auto two = Jars(2);
   ASSERT_EQ(two.size(), 1u);
-  EXPECT_NE(two[0].second, one[0].second) << "deflated in two pieces";
+  EXPECT_TRUE(two == one);
   const std::string part_text = PartTextBytes(Utf8ToText(*request_.book_bytes));
-  ASSERT_GT(part_text.size(), 2u << 20);
+  ASSERT_GT(part_text.size(), 2 * kMinPieceBytes);
   for (const auto& [name, entry] : testing::ReadEntries(two[0].second)) {
     if (name == "1") {
       EXPECT_TRUE(entry == part_text);
