@@ -1,6 +1,4 @@
 // The one place that calls OpenCC.
-#include "text/convert.h"
-
 #include <opencc/opencc.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "base/utf.h"
+#include "text/convert.h"
 
 namespace shuxia {
 namespace {
