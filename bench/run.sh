@@ -2,7 +2,8 @@
 # Speed, size and memory of shuxia-cli on a 10 MB GBK book at every size option, side by side with
 # bench/baseline.sh doing the same work with standard tools, and the targets checked (medians of RUNS runs):
 #   - the 200k split: jars at most 0.98 of the baseline's bytes, in at most 0.45 of its time;
-#   - the single volume (默认) in at most 0.9 of the baseline's time;
+#   - the single volume (默认) in at most 0.6 of the baseline's time, its jar at most 0.98 of the baseline's bytes;
+#   - volumes of at most 64 KiB (--max-jar 64K) in at most twice the 200k split's time, every jar within 65,536 bytes;
 #   - jars no larger in all than the baseline's at every size;
 #   - peak memory at most 4 times the book's size plus 30 MB.
 # Wall times assume an idle machine; CPU times (user + system) are shown beside them, and the load average at
@@ -11,8 +12,11 @@
 #   bench/run.sh [BUILD_DIR]     (default build/bench, configured from the release preset and brought up to date
 #                                 on every run; a BUILD_DIR given is used as it is, and built only when empty)
 #
-# The book is made at run time from the Chinese texts of Debian's fortunes-zh (installed when missing, as root):
-# the texts are not ours to ship. Environment: RUNS (default 3) runs of each, the median is shown;
+# The book is made at run time from Debian's packages (installed when missing, as root): the texts are not ours
+# to ship. By default it is real, varied text: the Chinese manual pages of manpages-zh as running text, then the
+# sayings and poems of fortunes-zh; past their end (about 8 MB) the manual pages again from their start, megabytes
+# back, where no deflater sees a repeat (its window is 32 KB). BOOK_TEXT=fortunes makes the earlier book instead:
+# fortunes-zh's texts over and over. Environment: RUNS (default 3) runs of each, the median is shown;
 # BOOK_MB (default 10) the book's size; KEEP=1 keeps the work folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,15 +30,21 @@ need zip zip
 need iconv libc-bin
 [[ -x /usr/bin/time ]] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 
+book_text=${BOOK_TEXT:-varied}
 fortunes=/usr/share/games/fortunes
-if [[ ! -e $fortunes/chinese ]]; then
+manpages=/usr/share/man
+# need_package PACKAGE FILE: installs PACKAGE (as root) when FILE is missing.
+need_package() {
+  [[ -e $2 ]] && return
   if [[ $(id -u) == 0 ]]; then
-    apt-get install -y -q --no-install-recommends fortunes-zh >/dev/null
+    apt-get install -y -q --no-install-recommends "$1" >/dev/null
   else
-    echo "bench: the book is made from fortunes-zh: apt-get install fortunes-zh" >&2
+    echo "bench: the book is made from $1: apt-get install $1" >&2
     exit 1
   fi
-fi
+}
+need_package fortunes-zh "$fortunes/chinese"
+[[ $book_text == fortunes ]] || need_package manpages-zh "$manpages/zh_CN"
 
 if [[ ! -x $build/bin/shuxia-cli || -z ${1:-} ]]; then
   reader=ON
@@ -63,12 +73,24 @@ else
   template_kind="a stand-in template (no reader build)"
 fi
 
-# The book: the fortunes without their colour codes and separators, in GBK, repeated to the size wanted.
+# The book: the fortunes without their colour codes and separators, in GBK; by default after the manual pages as
+# text (roff requests and comments dropped, font escapes removed). Then filled to the size wanted with the same
+# again from the start, in whole lines.
 sed -e 's/\x1b\[[0-9;]*m//g' -e '/^%$/d' "$fortunes/chinese" "$fortunes/tang300" "$fortunes/song100" |
-  iconv -c -f UTF-8 -t GBK >"$work/corpus.gbk"
+  iconv -c -f UTF-8 -t GBK >"$work/fortunes.gbk"
+if [[ $book_text == fortunes ]]; then
+  cp "$work/fortunes.gbk" "$work/corpus.gbk"
+else
+  find "$manpages/zh_CN" "$manpages/zh_TW" -name '*.gz' | sort | xargs zcat |
+    sed -e '/^[.'"'"']/d' -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\&//g' -e 's/\\e/\\/g' |
+    iconv -c -f UTF-8 -t GBK >"$work/corpus.gbk"
+  cat "$work/fortunes.gbk" >>"$work/corpus.gbk"
+fi
 book=$work/bench.txt
 : >"$book"
-while (($(stat -c %s "$book") < book_mb * 1000 * 1000)); do cat "$work/corpus.gbk" >>"$book"; done
+while (($(stat -c %s "$book") < book_mb * 1000 * 1000)); do
+  head -c $((book_mb * 1000 * 1000 - $(stat -c %s "$book") + 4096)) "$work/corpus.gbk" | sed '$d' >>"$book"
+done
 book_bytes=$(stat -c %s "$book")
 characters=$(iconv -f GBK -t UTF-16LE "$book" | wc -c)
 characters=$((characters / 2))
@@ -107,7 +129,9 @@ same_volumes() {
   done
 }
 
-echo "Book: $book_bytes bytes of GBK, $characters characters, from fortunes-zh; template: $template_kind"
+book_from="manpages-zh and fortunes-zh"
+[[ $book_text == fortunes ]] && book_from="fortunes-zh, over and over"
+echo "Book: $book_bytes bytes of GBK, $characters characters, from $book_from; template: $template_kind"
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "$(nproc) cores, load average $load_start (1, 5, 15 min) at the start; median of $runs runs; shuxia-cli from $build"
 if (($(calc "($(cut -d' ' -f1 /proc/loadavg) > 0.5)"))); then
@@ -167,16 +191,51 @@ for size in 默认 200k 500k 800K 1500K; do
     echo "  MISSED: the 200k split's jars are more than 0.98 of the script's bytes"
     failed=1
   fi
-  if [[ $size == 默认 ]] && (($(calc "($time_ratio > 0.9)"))); then
-    echo "  MISSED: the single volume takes more than 0.9 of the script's time"
+  if [[ $size == 默认 ]] && (($(calc "($time_ratio > 0.6)"))); then
+    echo "  MISSED: the single volume takes more than 0.6 of the script's time"
     failed=1
   fi
+  if [[ $size == 默认 ]] && (($(calc "($bytes_ratio > 0.98)"))); then
+    echo "  MISSED: the single volume's jar is more than 0.98 of the script's bytes"
+    failed=1
+  fi
+  if [[ $size == 200k ]]; then split_s=$o_s; fi
 done
+
+# Volumes for the oldest phones: every jar at most 64 KiB, the reader included. No script does this; its time is
+# held against the 200k split's.
+ours_s=() ours_cpu=() ours_kb=()
+for ((r = 0; r < runs; r++)); do
+  read -r s cpu kb < <(time_run "$work/ours" "$app/shuxia-cli" "$book" --author 佚名 --max-jar 64K \
+    --output-dir "$work/ours")
+  ours_s+=("$s") ours_cpu+=("$cpu") ours_kb+=("$kb")
+done
+o_s=$(printf '%s\n' "${ours_s[@]}" | median)
+o_cpu=$(printf '%s\n' "${ours_cpu[@]}" | median)
+o_kb=$(printf '%s\n' "${ours_kb[@]}" | median)
+largest=$(find "$work/ours" -name '*.jar' -printf '%s\n' | sort -n | tail -n 1)
+max_jar_ratio=$(calc "$o_s / $split_s")
+printf '%-7s %7s | %6.2f %6.2f %8.1f %10s | %-24s | %6.2f  (of the 200k split'"'"'s time; largest jar %s bytes)\n' \
+  64K "$(jar_count "$work/ours")" "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$(jar_bytes "$work/ours")" "" \
+  "$max_jar_ratio" "$largest"
+if ((largest > 65536)); then
+  echo "  MISSED: a jar of $largest bytes, over 64 KiB"
+  failed=1
+fi
+if (($(calc "($max_jar_ratio > 2)"))); then
+  echo "  MISSED: --max-jar 64K takes more than twice the 200k split's time"
+  failed=1
+fi
+if ((o_kb > memory_limit_kb)); then
+  echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
+  failed=1
+fi
 echo
 echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time, the CPU time"
 echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference"
 echo "shows above."
-echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.9; bytes <= 1 at every size;"
+echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.6 and bytes <= 0.98; bytes <= 1 at every size;"
+echo "64K (--max-jar 64K): time <= 2 x the 200k split's, every jar <= 65,536 bytes;"
 echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB."
 echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 if ((failed)); then

@@ -9,7 +9,6 @@
 
 #include "fuzz_support.h"
 #include "text/book.h"
-#include "text/code_page.h"
 #include "text/encoding.h"
 
 using namespace shuxia;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/env.h"
+#include "base/env.h"
 
 namespace shuxia::fuzz {
 

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "fuzz_support.h"
 #include "make/make.h"
-#include "text/code_page.h"
-#include "text/encoding.h"
 
 using namespace shuxia;
 namespace fs = std::filesystem;
@@ -80,10 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.filename = scene.book;
   request.output_root = scene.out;
   request.application_directory = scene.app;
-  request.encoding = static_cast<Encoding>(provider.ConsumeIntegralInRange(0, 6));
+  request.encoding = static_cast<BookEncoding>(provider.ConsumeIntegralInRange(0, 6));
   request.jad = provider.ConsumeBool();
   request.book_named_explicitly = provider.ConsumeBool();
   const bool from_memory = provider.ConsumeBool();
+  // The text and volume options: each flag a bit, and a jar size that may be too small for the book.
+  const auto flags = provider.ConsumeIntegral<std::uint8_t>();
+  request.reflow = flags & 1;
+  request.tidy = flags & 2;
+  request.chapter_cuts = flags & 4;
+  if (flags & 8) request.max_jar_bytes = provider.ConsumeIntegralInRange<std::uint64_t>(100, 4000);
   const std::string book = provider.ConsumeRemainingBytesAsString().substr(0, 40);
   (void)Env::Default().WriteFileAtomically(scene.book, book);
   if (from_memory) {
@@ -123,7 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(jars.size() == outcome.jars.size(), "%zu jars on disk, %zu reported", jars.size(), outcome.jars.size());
     FUZZ_CHECK(jads == (request.jad ? jars.size() : 0), "%zu .jad files for %zu jars", jads, jars.size());
     FUZZ_CHECK(outcome.jads.size() == jads, "%zu .jad files reported, %zu on disk", outcome.jads.size(), jads);
-    for (const fs::path& jar : outcome.jars) FUZZ_CHECK(jar.parent_path() == work, "%s", jar.c_str());
+    for (const fs::path& jar : outcome.jars) {
+      FUZZ_CHECK(jar.parent_path() == work, "%s", jar.c_str());
+      std::uint64_t jar_size = 0;
+      FUZZ_CHECK(Env::Default().FileSize(jar, &jar_size).ok(), "no jar %s", jar.c_str());
+      FUZZ_CHECK(request.max_jar_bytes == 0 || jar_size <= request.max_jar_bytes, "%s: %llu bytes over %llu",
+                 jar.c_str(), static_cast<unsigned long long>(jar_size),
+                 static_cast<unsigned long long>(request.max_jar_bytes));
+    }
     // Each volume's link `3`, read by DataInputStream's rules: its number, the count, the next volume's jar.
     for (std::size_t i = 0; i < outcome.jars.size(); ++i) {
       std::string jar_bytes;

@@ -8,7 +8,7 @@ packages=(
   # toolchain; help2man makes the man pages from the programs' --help
   g++ cmake ninja-build pkg-config help2man
   # core libraries
-  libicu-dev libzip-dev libdeflate-dev
+  libicu-dev libzip-dev libdeflate-dev libopencc-dev zlib1g-dev
   # front ends; Qt's own translations, so that its dialogs speak the user's language
   libcli11-dev qt6-base-dev libqt6gui6 qt6-translations-l10n
   # the reader: compiler, a JDK for its tests and bytecode checks, JUnit, the shrinker, the deflater of its template

@@ -54,6 +54,11 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
+step "thread sanitizer build and tests"
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
+
 fuzz_seconds=${FUZZ_SECONDS:-60}
 if ((fuzz_seconds > 0)); then
   step "fuzz build and ${fuzz_seconds} s per target"

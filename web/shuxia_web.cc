@@ -41,7 +41,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaMake(const char16_t* title, const cha
   request.application_directory = kApplicationDirectory;
   // Books in any encoding, as the command line takes them; the book was chosen by the user like a file named on
   // a command line, so a hidden file is a book too.
-  request.encoding = shuxia::Encoding::kAuto;
+  request.encoding = shuxia::BookEncoding::kAuto;
   request.book_named_explicitly = !request.filename.empty();
 
   shuxia::MakeOptions options;

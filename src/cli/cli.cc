@@ -14,10 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf.h"
 #include "make/about.h"
-#include "text/book.h"
-#include "text/code_page.h"
-#include "text/encoding.h"
 
 namespace shuxia {
 namespace {
@@ -72,6 +70,36 @@ Turns .txt books into .jar e-books for J2ME phones.
   --level N         压缩级别：1（最快）到 12（最小），默认为 10
                     compression level: 1 (fastest) to 12 (smallest),
                     10 when not given
+  --chars N         每卷 N 字（1000 到 10000000），代替 --size
+                    volumes of N characters (1000 to 10000000), in place
+                    of --size
+  --max-jar SIZE    每个 JAR 不超过 SIZE 字节（含阅读器），可带 K 或 M，
+                    如 64K；与 --size 或 --chars 同用时，哪个先到就在
+                    哪里分卷
+                    every jar at most SIZE bytes, the reader included;
+                    K (1024) and M suffixes, as in 64K; with --size or
+                    --chars a volume ends at whichever limit comes first
+  --chapter-cuts    在章节处分卷：卷的最后五分之一里有章节标题时，在
+                    最后一个标题前分卷；否则在最后二十分之一里的最后
+                    一个换行处分卷
+                    end volumes at chapters: before the last heading in
+                    a volume's final fifth, else after the last line
+                    break in its final twentieth
+  --convert C       简繁转换（OpenCC）：正文、书名、作者和制作者都转换；
+                    C 为 s2t、t2s、s2tw、tw2s、s2twp、tw2sp、s2hk、
+                    hk2s、t2tw、t2hk
+                    convert the text, title, author and maker between
+                    simplified and traditional Chinese (OpenCC); C is
+                    s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s,
+                    t2tw or t2hk
+  --reflow          合并硬换行：把按固定宽度折行的书还原成段落
+                    join the lines of a hard-wrapped book back into
+                    its paragraphs
+  --tidy            整理：去掉行尾空白，连续的空行只留一行，段首缩进
+                    两个全角空格（诗歌和 ＊＊＊ 之类的行不变）
+                    tidy: trailing blanks off, one blank line at most,
+                    paragraphs indented by two full-width blanks (verse
+                    and lines such as ＊＊＊ stay as they are)
   -h, --help        显示本帮助 / show this help
   --version         显示版本 / show the version
 
@@ -99,8 +127,14 @@ struct Arguments {
   int level = kDefaultDeflateLevel;
   bool help = false;
   bool version = false;
-  Encoding encoding = Encoding::kAuto;
+  BookEncoding encoding = BookEncoding::kAuto;
   bool jad = false;
+  std::int32_t chars = 0;
+  std::uint64_t max_jar = 0;
+  bool chapter_cuts = false;
+  std::string convert;
+  bool reflow = false;
+  bool tidy = false;
 };
 
 // The book named "-" is read from standard input.
@@ -145,6 +179,41 @@ std::optional<int> ParseLevel(std::string_view name) {
   return value;
 }
 
+// Digits only, at most `max`.
+std::optional<std::uint64_t> ParseCount(std::string_view digits, std::uint64_t max) {
+  if (digits.empty() || digits.size() > 12) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > max) return std::nullopt;
+  return value;
+}
+
+// "65536", "64K", "1M" (K = 1024, M = 1024 K; either case): bytes, at most 4 GiB - 1, the most a jar can hold.
+std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
+  std::uint64_t unit = 1;
+  if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
+  if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
+  if (unit != 1) text.remove_suffix(1);
+  const std::optional<std::uint64_t> count = ParseCount(text, 0xFFFFFFFFu / unit);
+  if (!count || *count == 0) return std::nullopt;
+  return *count * unit;
+}
+
+// "1,234,567"
+std::string Grouped(std::uint64_t n) {
+  // Built forwards, not by insert: GCC 12 at -O3 warns falsely (-Wrestrict) on inserting into a short string.
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
+
 // The title a book gets without --title: its file name, less a ".txt" in any case.
 std::u16string TitleFromFileName(const std::string& book) {
   std::string name = fs::path(book).filename().string();
@@ -183,6 +252,14 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
   app.add_flag("--jad", parsed->jad);
   std::string level_name;
   CLI::Option* level = app.add_option("--level", level_name);
+  std::string chars_name;
+  CLI::Option* chars = app.add_option("--chars", chars_name);
+  std::string max_jar_name;
+  CLI::Option* max_jar = app.add_option("--max-jar", max_jar_name);
+  app.add_flag("--chapter-cuts", parsed->chapter_cuts);
+  CLI::Option* convert = app.add_option("--convert", parsed->convert);
+  app.add_flag("--reflow", parsed->reflow);
+  app.add_flag("--tidy", parsed->tidy);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -205,7 +282,7 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
     parsed->size = *option;
   }
   if (encoding->count() > 0) {
-    std::optional<Encoding> named = EncodingFromName(encoding_name);
+    std::optional<BookEncoding> named = BookEncodingFromName(encoding_name);
     if (!named) {
       return Said({"未知的编码", "unknown encoding"}) + ": " + encoding_name +
              " (auto, gbk, gb18030, utf-8, utf-16le, utf-16be, big5)";
@@ -216,6 +293,31 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
     std::optional<int> value = ParseLevel(level_name);
     if (!value) return Said({"压缩级别须为 1 到 12", "the level must be 1 to 12"}) + ": " + level_name;
     parsed->level = *value;
+  }
+  if (chars->count() > 0) {
+    std::optional<std::uint64_t> value = ParseCount(chars_name, kMaxCharactersPerVolume);
+    if (!value || *value < static_cast<std::uint64_t>(kMinCharactersPerVolume)) {
+      return Said({"每卷字数须为 1000 到 10000000", "--chars must be 1000 to 10000000"}) + ": " + chars_name;
+    }
+    if (size->count() > 0) return Said({"--chars 不能与 --size 同用", "--chars and --size exclude each other"});
+    parsed->chars = static_cast<std::int32_t>(*value);
+  }
+  if (max_jar->count() > 0) {
+    std::optional<std::uint64_t> value = ParseByteSize(max_jar_name);
+    if (!value) {
+      return Said({"--max-jar 须为字节数，可带 K 或 M（如 64K）", "--max-jar takes bytes, with K or M (as in 64K)"}) +
+             ": " + max_jar_name;
+    }
+    parsed->max_jar = *value;
+  }
+  if (convert->count() > 0) {
+    bool known = false;
+    std::string list;
+    for (std::string_view name : KnownConversions()) {
+      known = known || name == parsed->convert;
+      list.append(list.empty() ? "" : ", ").append(name);
+    }
+    if (!known) return Said({"未知的转换", "unknown conversion"}) + ": " + parsed->convert + " (" + list + ")";
   }
   if (parsed->books.empty()) return Said({"缺少TXT文件", "no book given"});
   if (!parsed->author) return Said({"缺少 --author", "--author is required"});
@@ -286,9 +388,28 @@ void ReportFailure(std::ostream& err, const std::string& book, const MakeOutcome
 std::string Chapters(std::size_t n) { return std::to_string(n) + (n == 1 ? " chapter" : " chapters"); }
 
 // What there is to know about a book that was made, one "BOOK: 中文 / English" line each.
-void ReportMade(std::ostream& err, const std::string& book, const MakeOutcome& outcome) {
-  const std::string encoding(EncodingName(outcome.encoding));
+void ReportMade(std::ostream& err, const std::string& book, const Arguments& arguments, const MakeOutcome& outcome) {
+  const std::string encoding(BookEncodingName(outcome.encoding));
   err << book << ": " << Said({"编码 " + encoding, "encoding " + encoding}) << '\n';
+  if (!arguments.convert.empty()) {
+    err << book << ": " << Said({"转换 " + arguments.convert, "converted " + arguments.convert}) << '\n';
+  }
+  if (arguments.reflow) {
+    const std::string n = Grouped(outcome.lines_joined);
+    err << book << ": " << Said({"合并 " + n + " 行", n + (outcome.lines_joined == 1 ? " line" : " lines") + " joined"})
+        << '\n';
+  }
+  if (arguments.tidy) {
+    const std::string trimmed = Grouped(outcome.lines_trimmed);
+    const std::string removed = Grouped(outcome.blank_lines_removed);
+    const std::string indented = Grouped(outcome.paragraphs_indented);
+    err << book << ": "
+        << Said({"整理：去掉 " + trimmed + " 行的行尾空白，删去 " + removed + " 个多余空行，改正 " + indented +
+                     " 段的缩进",
+                 "tidied: trailing blanks off " + trimmed + " lines, " + removed + " extra blank lines removed, " +
+                     indented + " paragraphs indented"})
+        << '\n';
+  }
   const std::string found = std::to_string(outcome.chapters);
   err << book << ": " << Said({"找到 " + found + " 个章节", Chapters(outcome.chapters) + " found"}) << '\n';
   if (const std::size_t left_out = outcome.chapters_left_out; left_out > 0) {
@@ -296,6 +417,30 @@ void ReportMade(std::ostream& err, const std::string& book, const MakeOutcome& o
     err << book << ": "
         << Said({n + " 个章节超出一卷目录最多 65535 项，未列入",
                  Chapters(left_out) + " left out of full chapter lists (65535 a volume)"})
+        << '\n';
+  }
+  const std::string volumes = Grouped(outcome.jars.size());
+  const std::string volumes_en = volumes + (outcome.jars.size() == 1 ? " volume" : " volumes");
+  if (arguments.chars > 0) {
+    const std::string chars = Grouped(static_cast<std::uint64_t>(arguments.chars));
+    err << book << ": "
+        << Said({"每卷不超过 " + chars + " 字，共 " + volumes + " 卷",
+                 "at most " + chars + " characters a volume, " + volumes_en})
+        << '\n';
+  }
+  if (arguments.max_jar > 0) {
+    const std::string bytes = Grouped(arguments.max_jar);
+    err << book << ": "
+        << Said({"每卷不超过 " + bytes + " 字节，共 " + volumes + " 卷",
+                 "at most " + bytes + " bytes a volume, " + volumes_en})
+        << '\n';
+  }
+  if (arguments.chapter_cuts) {
+    const std::string headings = Grouped(outcome.volumes_before_headings);
+    const std::string breaks = Grouped(outcome.volumes_at_line_breaks);
+    err << book << ": "
+        << Said({headings + " 卷在章节标题前结束，" + breaks + " 卷在换行处结束",
+                 headings + " volumes end before a heading, " + breaks + " at a line break"})
         << '\n';
   }
 }
@@ -316,9 +461,15 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   request.create_output_root = true;
   request.jad = arguments.jad;
   request.level = arguments.level;
+  request.characters_per_volume = arguments.chars;
+  request.max_jar_bytes = arguments.max_jar;
+  request.chapter_cuts = arguments.chapter_cuts;
+  request.convert = arguments.convert;
+  request.reflow = arguments.reflow;
+  request.tidy = arguments.tidy;
   if (book == kStandardInput) {
     std::string bytes;
-    if (Status read = ReadStandardInput(context.standard_input, kMaxBookBytes, &bytes); !read.ok()) {
+    if (Status read = ReadStandardInput(context.standard_input, kBookBytesLimit, &bytes); !read.ok()) {
       err << book << ": " << Said({"无法读取标准输入", "cannot read standard input"}) << " (" << read.reason() << ")\n";
       return false;
     }
@@ -342,7 +493,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
     ReportFailure(err, book, outcome);
     return false;
   }
-  ReportMade(err, book, outcome);
+  ReportMade(err, book, arguments, outcome);
   out << outcome.work_directory.string() << '\n';
   for (std::size_t i = 0; i < outcome.jars.size(); ++i) {
     out << outcome.jars[i].string() << '\n';

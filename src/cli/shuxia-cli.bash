@@ -13,11 +13,19 @@ _shuxia_cli() {
             COMPREPLY=($(compgen -W '默认 200k 500k 800k 1500k' -- "$cur"))
             return
             ;;
+        --convert)
+            COMPREPLY=($(compgen -W 's2t t2s s2tw tw2s s2twp tw2sp s2hk hk2s t2tw t2hk' -- "$cur"))
+            return
+            ;;
+        --max-jar)
+            COMPREPLY=($(compgen -W '64K 128K 256K 512K 1M' -- "$cur"))
+            return
+            ;;
         --output-dir)
             _filedir -d
             return
             ;;
-        --author | --title | --maker)
+        --author | --title | --maker | --chars | --level)
             return
             ;;
     esac

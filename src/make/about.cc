@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/utf.h"
 #include "packaging/volume_files.h"
-#include "text/code_page.h"
 
 namespace shuxia {
 

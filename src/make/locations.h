@@ -1,12 +1,12 @@
-// Where the program's files are and where it may write. A portable copy keeps the template y.dat beside its
+// Where the program's files are. A portable copy keeps the template y.dat beside its
 // executable and makes its work directories there; an installed copy finds y.dat in the data folder that the
 // install rules put beside the executables' folder (../share/shuxia from bin/).
 #pragma once
 
 #include <filesystem>
 
-#include "text/env.h"
-#include "text/status.h"
+#include "base/env.h"
+#include "base/status.h"
 
 namespace shuxia {
 
@@ -22,12 +22,5 @@ std::filesystem::path InstalledDataDirectory(const std::filesystem::path& execut
 // the installed folder is named if it exists (an installation that lost its template) and the executable's own
 // folder otherwise, so that the Make reports the missing template where the user should look.
 TemplateLocation FindTemplate(const std::filesystem::path& executable_directory, Env& env);
-
-// True when a new file can be written in `directory` (which must exist): writes a small probe file there and
-// removes it again. A read-only mount or a folder without write permission gives false.
-bool CanWriteIn(const std::filesystem::path& directory, Env& env);
-
-// Creates `directory` and whichever of its parents are missing. OK when it exists already as a directory.
-Status CreateDirectories(const std::filesystem::path& directory, Env& env);
 
 }  // namespace shuxia

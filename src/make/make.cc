@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "make/locations.h"
@@ -11,13 +13,20 @@
 #include "packaging/jad.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
+#include "packaging/volume_cuts.h"
 #include "packaging/volume_files.h"
 #include "text/book.h"
 #include "text/chapters.h"
-#include "text/code_page.h"
+#include "text/convert.h"
 #include "text/initials.h"
+#include "text/part_text.h"
+#include "text/reflow.h"
+#include "text/tidy.h"
 
 namespace shuxia {
+
+static_assert(kBookBytesLimit == kMaxBookBytes);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,6 +49,8 @@ const Bilingual kCannotWrite = {"无法写入文件", "cannot write the file"};
 const Bilingual kTooLongText = {"书名、作者或制作者太长", "the title, author or maker is too long"};
 const Bilingual kOutOfMemory = {"内存不足", "out of memory"};
 const Bilingual kFailed = {"制作失败", "the Make failed"};
+const Bilingual kJarTooSmall = {"JAR大小的限制太小", "the jar size limit is too small"};
+const Bilingual kTooManyVolumes = {"分卷太多（最多65535卷）", "too many volumes (at most 65535)"};
 
 MakeOutcome Warn(OutcomeKind kind, Bilingual said) {
   MakeOutcome outcome;
@@ -64,6 +75,10 @@ MakeOutcome FailVolumes(const Status& error) {
   switch (error.kind()) {
     case ErrorKind::kTooLong: return Fail(OutcomeKind::kTooLong, kTooLongText, error);
     case ErrorKind::kTemplate: return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, error);
+    case ErrorKind::kJarLimit:
+      return Fail(OutcomeKind::kBadVolumeSize, kJarTooSmall, error);
+    case ErrorKind::kTooManyVolumes:
+      return Fail(OutcomeKind::kBadVolumeSize, kTooManyVolumes, error);
     default: return Fail(OutcomeKind::kOutputFailed, kCannotWrite, error);
   }
 }
@@ -119,20 +134,26 @@ Result<fs::path> CreateWorkDirectory(const fs::path& output_root, const std::u16
   }
 }
 
-// How many headings the volumes' chapter lists leave out for want of room.
-std::size_t ChaptersLeftOut(std::u16string_view text, const std::vector<Heading>& headings, SizeOption size,
-                            const std::array<std::int32_t, 4>& part_sizes) {
+// How many headings the chapter lists of the volumes `cuts` leave out for want of room.
+std::size_t ChaptersLeftOut(std::u16string_view text, const std::vector<Heading>& headings,
+                            std::span<const VolumeCut> cuts) {
   // A volume lists its own headings and at most one carried over from before it: all from the book.
   if (headings.size() <= kMaxVolumeChapters) return 0;
-  const std::size_t part = size == SizeOption::kDefault
-                               ? text.size()
-                               : static_cast<std::size_t>(part_sizes[static_cast<std::size_t>(size) - 1]);
   std::size_t left_out = 0;
-  for (std::size_t start = 0; start < text.size(); start += part) {
-    const std::size_t count = VolumeChapterCount(text, headings, start, std::min(part, text.size() - start));
+  for (const VolumeCut& cut : cuts) {
+    const std::size_t count = VolumeChapterCount(text, headings, cut.start, cut.length);
     left_out += count > kMaxVolumeChapters ? count - kMaxVolumeChapters : 0;
   }
   return left_out;
+}
+
+// Volumes of `en` characters, as makejar cuts them.
+std::vector<VolumeCut> EvenCuts(std::size_t length, std::size_t en) {
+  std::vector<VolumeCut> cuts;
+  for (std::size_t start = 0; start < length || cuts.empty(); start += en) {
+    cuts.push_back({std::min(start, length), std::min(en, length - std::min(start, length))});
+  }
+  return cuts;
 }
 
 // Writes a .jad beside each jar: the jar's manifest attributes, its name and its size as written. `numbered`:
@@ -159,34 +180,116 @@ Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const
   return jads;
 }
 
-// Reads the book into the work directory `book.pathlood` and makes the volumes (and their descriptors).
+// Joins a thread still running when the scope ends, whatever way it ends.
+class JoinOnExit {
+ public:
+  explicit JoinOnExit(std::thread& thread) : thread_(thread) {}
+  JoinOnExit(const JoinOnExit&) = delete;
+  JoinOnExit& operator=(const JoinOnExit&) = delete;
+  ~JoinOnExit() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread& thread_;
+};
+
+// Reads the book into the work directory `book.pathlood`, applies the text options and makes the volumes (and
+// their descriptors).
 MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
-                                const JarTemplate& y_dat, Env& env) {
-  const Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename)
-                                         : LoadBook(request.filename, request.encoding, env);
+                                const JarTemplate& y_dat, const TextConverter* converter, Env& env) {
+  const auto encoding = static_cast<Encoding>(request.encoding);
+  Book source = request.book_bytes ? DecodeBook(*request.book_bytes, encoding, request.filename)
+                                   : LoadBook(request.filename, encoding, env);
   if (!source.status.ok()) return FailBook(source.status);
-  book.headings = FindHeadings(source.text);
 
   MakeOutcome outcome;
-  outcome.encoding = source.encoding;
-  if (request.size == SizeOption::kDefault) {
-    Result<fs::path> jar = BuildVolume(source.text, source.size_in_bytes, book, VolumeSelector{}, y_dat, env);
+  outcome.encoding = static_cast<BookEncoding>(source.encoding);
+  std::u16string text = std::move(source.text);
+  if (converter) text = converter->Convert(text);
+  if (request.reflow) {
+    Reflowed reflowed = Reflow(text);
+    text = std::move(reflowed.text);
+    outcome.lines_joined = reflowed.lines_joined;
+  }
+  if (request.tidy) {
+    Tidied tidied = Tidy(text);
+    text = std::move(tidied.text);
+    outcome.lines_trimmed = tidied.lines_trimmed;
+    outcome.blank_lines_removed = tidied.blank_lines_removed;
+    outcome.paragraphs_indented = tidied.paragraphs_indented;
+  }
+  MakejarOptions volume_options;
+  volume_options.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  volume_options.progress = options.progress;
+  volume_options.max_jar_bytes = request.max_jar_bytes;
+  const bool plain = request.characters_per_volume == 0 && request.max_jar_bytes == 0 && !request.chapter_cuts;
+  CutRules rules;
+  rules.characters = request.characters_per_volume > 0 ? static_cast<std::size_t>(request.characters_per_volume)
+                     : request.size != SizeOption::kDefault
+                         ? static_cast<std::size_t>(options.part_sizes[static_cast<std::size_t>(request.size) - 1])
+                         : 0;
+  rules.max_jar_bytes = request.max_jar_bytes;
+  rules.chapter_cuts = request.chapter_cuts;
+  rules.single_allowed = rules.characters == 0;
+  const bool single = rules.characters == 0 && rules.max_jar_bytes == 0;
+
+  // The single volume's text deflates on every core (in pieces when it is large) while this thread finds the
+  // headings that the volume's chapter list needs. How many pieces depends on the text alone, never on the
+  // machine, so that a book makes the same jar everywhere (on one core, in the page, on many).
+  std::string part_text_bytes;
+  std::optional<Result<DeflatedData>> part_text;
+  std::thread deflating;
+  const JoinOnExit join_deflating(deflating);
+  if (single) {
+    part_text_bytes = PartTextBytes(text);
+    auto deflate = [&] { part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces); };
+    try {
+      deflating = std::thread(deflate);
+    } catch (const std::system_error&) {
+      deflate();
+    }
+  }
+  book.headings = FindHeadings(text);
+  if (deflating.joinable()) deflating.join();
+  std::string().swap(part_text_bytes);  // deflated: not needed while the jar is assembled
+
+  std::vector<VolumeCut> cuts;  // the numbered volumes; empty for the single volume
+  if (single) {
+    if (!part_text->ok()) return FailVolumes(part_text->status());
+    Result<fs::path> jar = BuildSingleVolume(text, source.size_in_bytes, book, y_dat, part_text->value(), 0, env);
     if (!jar.ok()) return FailVolumes(jar.status());
     outcome.jars.push_back(jar.value());
     if (options.progress) options.progress(1, 1);
-  } else {
-    const auto en = options.part_sizes[static_cast<std::size_t>(request.size) - 1];
-    MakejarOptions volume_options;
-    volume_options.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    volume_options.progress = options.progress;
-    auto l = static_cast<std::int64_t>(source.text.size());
-    Result<std::vector<fs::path>> jars = makejar(source.text, l, en, book, y_dat, env, volume_options);
+  } else if (plain) {
+    cuts = EvenCuts(text.size(), rules.characters);
+    auto l = static_cast<std::int64_t>(text.size());
+    const auto en = static_cast<std::int32_t>(rules.characters);
+    Result<std::vector<fs::path>> jars = makejar(text, l, en, book, y_dat, env, volume_options);
     if (!jars.ok()) return FailVolumes(jars.status());
     outcome.jars = jars.value();
+  } else {
+    Result<CutPlan> plan = PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, volume_options.threads);
+    if (!plan.ok()) return FailVolumes(plan.status());
+    outcome.volumes_before_headings = plan.value().before_headings;
+    outcome.volumes_at_line_breaks = plan.value().at_line_breaks;
+    if (plan.value().single) {
+      Result<fs::path> jar = BuildSingleVolume(text, source.size_in_bytes, book, y_dat, plan.value().part_texts[0],
+                                               request.max_jar_bytes, env);
+      if (!jar.ok()) return FailVolumes(jar.status());
+      outcome.jars.push_back(jar.value());
+      if (options.progress) options.progress(1, 1);
+    } else {
+      cuts = std::move(plan.value().cuts);
+      Result<std::vector<fs::path>> jars =
+          BuildVolumes(text, book, y_dat, cuts, plan.value().part_texts, env, volume_options);
+      if (!jars.ok()) return FailVolumes(jars.status());
+      outcome.jars = jars.value();
+    }
   }
 
   if (request.jad) {
-    Result<std::vector<fs::path>> jads = WriteJads(outcome.jars, book, request.size != SizeOption::kDefault, env);
+    Result<std::vector<fs::path>> jads = WriteJads(outcome.jars, book, !cuts.empty(), env);
     if (!jads.ok()) {
       // All or nothing: jars without the descriptors that were asked for are no finished book.
       for (const fs::path& jar : outcome.jars) (void)env.RemoveFile(jar);
@@ -199,8 +302,16 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   outcome.message = kMade.zh;
   outcome.headline = kMade;
   outcome.chapters = book.headings.size();
-  outcome.chapters_left_out = ChaptersLeftOut(source.text, book.headings, request.size, options.part_sizes);
+  if (cuts.empty()) cuts.push_back({0, text.size()});
+  outcome.chapters_left_out = ChaptersLeftOut(text, book.headings, cuts);
   return outcome;
+}
+
+// "s2t, t2s, …"
+std::string ConversionList() {
+  std::string list;
+  for (std::string_view name : KnownConversions()) list.append(list.empty() ? "" : ", ").append(name);
+  return list;
 }
 
 MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) {
@@ -208,9 +319,36 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
 
   if (request.bookname.empty()) return Warn(OutcomeKind::kMissingTitle, kNoTitle);
   if (request.author.empty()) return Warn(OutcomeKind::kMissingAuthor, kNoAuthor);
-  const std::u16string maker = request.maker.empty() ? u"匿名" : request.maker;
   if (std::optional<MakeOutcome> problem = SourceProblem(request, env)) return *problem;
-  if (Bilingual problem = TitleProblem(request.bookname); !problem.empty()) {
+
+  // The conversion comes first: the title it gives names the work directory and the jars.
+  std::optional<TextConverter> converter;
+  std::u16string bookname = request.bookname;
+  std::u16string author = request.author;
+  std::u16string maker = request.maker.empty() ? u"匿名" : request.maker;
+  if (!request.convert.empty()) {
+    if (!IsConversionName(request.convert)) {
+      return Warn(OutcomeKind::kBadConversion,
+                  {"未知的转换：" + request.convert + "（可用：" + ConversionList() + "）",
+                   "unknown conversion: " + request.convert + " (known: " + ConversionList() + ")"});
+    }
+    Result<TextConverter> made = TextConverter::Create(request.convert);
+    if (!made.ok()) {
+      return Fail(OutcomeKind::kBadConversion,
+                  {"无法载入转换 " + request.convert, "cannot load the conversion " + request.convert}, made.status());
+    }
+    converter = std::move(made.value());
+    bookname = converter->Convert(bookname);
+    author = converter->Convert(author);
+    maker = converter->Convert(maker);
+  }
+  if (request.characters_per_volume != 0 && (request.characters_per_volume < kMinCharactersPerVolume ||
+                                             request.characters_per_volume > kMaxCharactersPerVolume)) {
+    const std::string n = std::to_string(request.characters_per_volume);
+    return Warn(OutcomeKind::kBadVolumeSize,
+                {"每卷字数须为1000到10000000：" + n, "characters per volume must be 1000 to 10000000: " + n});
+  }
+  if (Bilingual problem = TitleProblem(bookname); !problem.empty()) {
     return Warn(OutcomeKind::kBadTitle, std::move(problem));
   }
 
@@ -220,13 +358,13 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
                 {"压缩级别须为1到12：" + level, "the compression level must be 1 to 12: " + level});
   }
 
-  const std::u16string initials = GetTextFirstLetter(request.bookname);
+  const std::u16string initials = GetTextFirstLetter(bookname);
   VolumeBook book;
-  book.an = request.chinese_file_names ? request.bookname : initials;
+  book.an = request.chinese_file_names ? bookname : initials;
   if (book.an.empty()) book.an = u"book";
   book.bn = FileStem(initials);
-  book.bookname = request.bookname;
-  book.author = request.author;
+  book.bookname = bookname;
+  book.author = author;
   book.maker = maker;
   book.level = request.level;
 
@@ -239,19 +377,22 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
       return Fail(OutcomeKind::kOutputFailed, kCannotCreate, status);
     }
   }
-  Result<fs::path> work_directory = CreateWorkDirectory(request.output_root, request.bookname, env);
+  Result<fs::path> work_directory = CreateWorkDirectory(request.output_root, bookname, env);
   if (!work_directory.ok()) return Fail(OutcomeKind::kOutputFailed, kCannotCreate, work_directory.status());
   book.pathlood = work_directory.value();
 
   // The work directory exists before the book is read. A Make that fails leaves no jar in it; it takes the
   // directory away again while it is empty, so that a refused book leaves nothing behind.
-  MakeOutcome outcome = MakeInWorkDirectory(request, options, book, y_dat.value(), env);
+  MakeOutcome outcome =
+      MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr, env);
   outcome.work_directory = book.pathlood;
   if (!outcome.ok() && env.RemoveEmptyDirectory(book.pathlood).ok()) outcome.work_directory.clear();
   return outcome;
 }
 
 }  // namespace
+
+std::span<const std::string_view> KnownConversions() { return ConversionNames(); }
 
 std::string MessageWithFolder(const MakeOutcome& outcome) {
   if (!outcome.ok()) return outcome.message;

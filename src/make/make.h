@@ -9,15 +9,20 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/env.h"
 #include "make/bilingual.h"
+#include "make/book_encoding.h"
 #include "packaging/deflate.h"
-#include "text/encoding.h"
-#include "text/env.h"
 
 namespace shuxia {
+
+// Books of this many bytes or more are refused; a front end that reads a book itself can stop there.
+inline constexpr std::uint64_t kBookBytesLimit = std::uint64_t{1} << 31;
 
 // The window's five option buttons, in order.
 enum class SizeOption { kDefault, k200k, k500k, k800k, k1500k };
@@ -34,7 +39,7 @@ struct MakeRequest {
   std::filesystem::path application_directory;  // holds the template archive y.dat
 
   // --- The book's encoding and where it comes from; what the command line asks for besides the window ---
-  Encoding encoding = Encoding::kGbk;  // the window's rule; kAuto tells the encoding from the bytes
+  BookEncoding encoding = BookEncoding::kGbk;  // the window's rule; kAuto tells the encoding from the bytes
   // The book's bytes, read by the front end (from standard input): used in place of the file `filename`, which
   // then only names the book in messages and may be empty.
   std::optional<std::string> book_bytes;
@@ -45,7 +50,28 @@ struct MakeRequest {
 
   // Compression: how hard the entries made for each volume are deflated, 1 (fastest) to 12 (smallest).
   int level = kDefaultDeflateLevel;
+
+  // --- Text and volume options of the command line; the window leaves them as they are ---
+  // An OpenCC conversion (one of KnownConversions()) applied to the text, the title, the author and the maker
+  // before anything else; empty: none.
+  std::string convert;
+  bool reflow = false;  // join the lines of a hard-wrapped book into its paragraphs
+  bool tidy = false;    // trailing blanks off, one blank line at most, paragraphs indented by two U+3000
+  // Volumes of this many characters (kMinCharactersPerVolume..kMaxCharactersPerVolume) in place of `size`'s; 0: by
+  // `size`.
+  std::int32_t characters_per_volume = 0;
+  // Every jar at most this many bytes, the reader included; with a character limit a volume ends at whichever
+  // comes first. 0: no limit.
+  std::uint64_t max_jar_bytes = 0;
+  // A volume that would end inside a chapter ends before a heading near its end, or at a line break.
+  bool chapter_cuts = false;
 };
+
+inline constexpr std::int32_t kMinCharactersPerVolume = 1000;
+inline constexpr std::int32_t kMaxCharactersPerVolume = 10000000;
+
+// The conversions MakeRequest::convert may name: s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t2tw, t2hk.
+std::span<const std::string_view> KnownConversions();
 
 // Which message the user sees. The first five are the window's own; the rest are failures we report.
 enum class OutcomeKind {
@@ -66,6 +92,9 @@ enum class OutcomeKind {
   kNoSuchBook,      // (named explicitly) nothing at the book's path
   kNotRegularBook,  // (named explicitly) a directory, device or the like
   kBadLevel,        // a compression level outside 1..12; nothing was created
+  // --- The text and volume options ---
+  kBadConversion,  // an unknown conversion, or one whose data cannot be loaded; nothing was created
+  kBadVolumeSize,  // characters per volume out of range, jars too small for a page, or over 65535 volumes
 };
 
 // Message box icons, by their classic style values.
@@ -83,13 +112,21 @@ struct MakeOutcome {
 
   // --- Both languages, the book's encoding and the descriptors ---
   Bilingual headline;  // what happened, without path and reason; headline.zh is the window's own text
-  Encoding encoding = Encoding::kGbk;       // what the book was decoded from, once it was
+  BookEncoding encoding = BookEncoding::kGbk;  // what the book was decoded from, once it was
   std::vector<std::filesystem::path> jads;  // with MakeRequest::jad: one beside each jar, in the same order
 
   // Chapters, when kind == kMade: the headings found in the book, and how many of them a volume's chapter list
   // left out because it was full (it lists at most 65535).
   std::size_t chapters = 0;
   std::size_t chapters_left_out = 0;
+
+  // What the text and volume options did, when kind == kMade.
+  std::size_t lines_joined = 0;             // --reflow: line breaks removed
+  std::size_t lines_trimmed = 0;            // --tidy: lines that lost trailing blanks
+  std::size_t blank_lines_removed = 0;      // --tidy
+  std::size_t paragraphs_indented = 0;      // --tidy
+  std::size_t volumes_before_headings = 0;  // --chapter-cuts: volumes ended before a heading
+  std::size_t volumes_at_line_breaks = 0;   // and at a line break
 
   bool ok() const { return kind == OutcomeKind::kMade; }
 };

@@ -1,11 +1,17 @@
-// The one place that calls libdeflate.
+// The one place that calls libdeflate (and zlib, to find where a deflate stream's last block begins).
 #include "packaging/deflate.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace shuxia {
 
@@ -30,6 +36,8 @@ Deflater::~Deflater() {
   if (compressor_) libdeflate_free_compressor(compressor_);
 }
 
+std::size_t Deflater::Bound(std::size_t size) { return libdeflate_deflate_compress_bound(nullptr, size); }
+
 DeflatedData Deflater::Deflate(std::string_view data) {
   assert(compressor_);
   DeflatedData deflated;
@@ -44,6 +52,109 @@ DeflatedData Deflater::Deflate(std::string_view data) {
   assert(length > 0);
   deflated.stream.assign(buffer.get(), length);
   return deflated;
+}
+
+namespace {
+
+// Makes a complete raw deflate stream (one whose last block is marked final) continue: the last block's final
+// bit cleared, and an empty stored block after it, which ends on a byte boundary. The blocks are walked with
+// zlib's inflate, which stops at each block's end and says how many bits of the last byte it took are unused:
+// the next block's header, with its final bit, begins right there. Returns false for a stream zlib cannot
+// inflate (never one of libdeflate's).
+bool MakeContinue(std::string* stream) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  auto* const base = reinterpret_cast<unsigned char*>(stream->data());
+  z.next_in = base;
+  z.avail_in = static_cast<uInt>(stream->size());
+  unsigned char scratch[1 << 15];
+  std::optional<std::pair<std::size_t, unsigned char>> final_bit;  // byte and mask of the last block's final bit
+  if (!stream->empty() && (base[0] & 1)) final_bit = {0, 1};
+  int ret = Z_OK;
+  unsigned unused = 0;
+  while (ret == Z_OK) {
+    z.next_out = scratch;
+    z.avail_out = sizeof scratch;
+    ret = inflate(&z, Z_BLOCK);
+    if (ret != Z_OK && ret != Z_STREAM_END) break;
+    if (ret != Z_OK || !(z.data_type & 128)) continue;
+    // At a block's end (zlib says no more at the stream's end: the last block's end is the stream's).
+    unused = static_cast<unsigned>(z.data_type & 7);
+    if (!final_bit) {
+      // The next header's first bit is the first unused one.
+      const auto taken = static_cast<std::size_t>(z.next_in - base);
+      if (unused != 0) {
+        const auto mask = static_cast<unsigned char>(0x100 >> unused);
+        if (base[taken - 1] & mask) final_bit = {taken - 1, mask};
+      } else if (taken < stream->size() && (base[taken] & 1)) {
+        final_bit = {taken, 1};
+      }
+    }
+  }
+  const bool whole = ret == Z_STREAM_END && z.next_in == base + stream->size();
+  inflateEnd(&z);
+  if (!whole || !final_bit) return false;
+  base[final_bit->first] &= static_cast<unsigned char>(~final_bit->second);
+  // The empty stored block: three header bits of 0 in the free bits of the last byte if they fit, else in a
+  // byte of their own; then, aligned, LEN 0 and NLEN 0xFFFF.
+  if (unused < 3) stream->push_back('\0');
+  stream->append("\x00\x00\xFF\xFF", 4);
+  return true;
+}
+
+struct Piece {
+  std::string_view data;
+  std::string stream;
+  std::uint32_t crc32 = 0;
+  bool ok = false;
+};
+
+}  // namespace
+
+Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces) {
+  assert(pieces >= 1);
+  const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(pieces, data.size() / kMinPieceBytes));
+  std::vector<Piece> parts(count);
+  const std::size_t each = data.size() / count;
+  for (std::size_t i = 0; i < count; ++i) {
+    parts[i].data = data.substr(i * each, i + 1 == count ? std::string_view::npos : each);
+  }
+  auto make = [&](std::size_t i) {
+    Result<Deflater> deflater = Deflater::Create(level);
+    if (!deflater.ok()) return;
+    DeflatedData deflated = deflater.value().Deflate(parts[i].data);
+    parts[i].stream = std::move(deflated.stream);
+    parts[i].crc32 = deflated.crc32;
+    parts[i].ok = i + 1 == count || MakeContinue(&parts[i].stream);
+  };
+  std::vector<std::thread> helpers;
+  std::vector<std::size_t> on_this_thread = {0};
+  for (std::size_t i = 1; i < count; ++i) {
+    try {
+      helpers.emplace_back(make, i);
+    } catch (const std::system_error&) {
+      on_this_thread.push_back(i);  // fewer threads, the same stream
+    }
+  }
+  for (std::size_t i : on_this_thread) make(i);
+  for (std::thread& helper : helpers) helper.join();
+
+  DeflatedData joined;
+  joined.size = data.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!parts[i].ok) return Status::Error(ErrorKind::kWrite, {}, "cannot deflate at level " + std::to_string(level));
+  }
+  // Each piece's memory goes as soon as it is joined: the stream is not held twice over.
+  joined.stream = std::move(parts[0].stream);
+  joined.crc32 = parts[0].crc32;
+  for (std::size_t i = 1; i < count; ++i) {
+    joined.stream += parts[i].stream;
+    std::string().swap(parts[i].stream);
+    // Carried on over the piece's text rather than combined (crc32_combine's offset type is zlib's z_off_t,
+    // whose size differs between builds of zlib): a few milliseconds for the largest book.
+    joined.crc32 = libdeflate_crc32(joined.crc32, parts[i].data.data(), parts[i].data.size());
+  }
+  return joined;
 }
 
 }  // namespace shuxia

@@ -2,11 +2,12 @@
 // makes smaller streams than zlib in the same time; the jar writer stores them in the archive as they are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "text/status.h"
+#include "base/status.h"
 
 struct libdeflate_compressor;
 
@@ -23,6 +24,14 @@ struct DeflatedData {
   std::uint32_t crc32 = 0;
 };
 
+// Below this many bytes a stream is deflated whole: each piece of a stream deflated in pieces holds at least this
+// many, so that what the pieces lose (no piece refers back into the one before) stays small.
+inline constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
+
+// At most this many pieces for a single volume's text: enough for the cores of today's machines, few enough that
+// the pieces lose nothing worth counting. A fixed number, so the bytes never depend on the machine.
+inline constexpr unsigned kSingleVolumePieces = 8;
+
 // One compressor, kept for several buffers. Not for two threads at once.
 class Deflater {
  public:
@@ -34,11 +43,21 @@ class Deflater {
   Deflater& operator=(Deflater&& other) noexcept;
   ~Deflater();
 
+  // The most bytes a stream of `size` bytes can take at any level.
+  static std::size_t Bound(std::size_t size);
+
   // `data` deflated as one stream, with its size and CRC-32.
   DeflatedData Deflate(std::string_view data);
 
  private:
   libdeflate_compressor* compressor_ = nullptr;
 };
+
+// `data` deflated as one raw deflate stream made of up to `pieces` pieces (each at least kMinPieceBytes), each on a
+// thread of its own: every piece but the last has its final block marked not final and is closed by an empty
+// stored block, which brings it to a byte boundary, so the next piece's blocks follow on and the whole inflates to
+// `data`. The bytes depend on the number of pieces, not on which thread made which. Fails with kWrite when a
+// compressor cannot be made. REQUIRES: level within 1..12, pieces >= 1.
+Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces);
 
 }  // namespace shuxia

@@ -265,12 +265,17 @@ Result<JarTemplate> JarTemplate::FromBytes(std::string bytes, const std::filesys
 }
 
 Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries, int level) {
-  // Our entries are deflated here, before the archive is opened; libzip only copies the streams.
   Result<Deflater> deflater = Deflater::Create(level);
   if (!deflater.ok()) return deflater.status();
-  std::vector<DeflatedData> deflated;
-  deflated.reserve(entries.size());
-  for (const JarEntry& entry : entries) deflated.push_back(deflater.value().Deflate(entry.data));
+  return AssembleJar(y_dat, entries, deflater.value());
+}
+
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries, Deflater& deflater) {
+  // Our entries are deflated here, before the archive is opened; libzip only copies the streams.
+  std::vector<DeflatedData> deflated(entries.size());
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    if (!entries[e].deflated) deflated[e] = deflater.Deflate(entries[e].data);
+  }
 
   Source source;
   Archive archive;
@@ -287,7 +292,7 @@ Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEnt
 
   for (std::size_t e = 0; e < entries.size(); ++e) {
     std::string name(entries[e].name);
-    zip_source_t* data = DeflatedSource::Create(za, deflated[e]);
+    zip_source_t* data = DeflatedSource::Create(za, entries[e].deflated ? *entries[e].deflated : deflated[e]);
     if (!data) return TemplateError(y_dat.path(), zip_strerror(za));
     zip_int64_t index = zip_name_locate(za, name.c_str(), 0);
     if (index >= 0) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/env.h"
+#include "base/status.h"
 #include "packaging/deflate.h"
-#include "text/env.h"
-#include "text/status.h"
 
 namespace shuxia {
 
@@ -36,6 +36,8 @@ class JarTemplate {
 struct JarEntry {
   std::string_view name;  // ASCII, '/' between folders
   std::string_view data;
+  // `data` deflated already, at the level the jar is assembled at; null: AssembleJar deflates it.
+  const DeflatedData* deflated = nullptr;
 };
 
 // The template's archive with each of `entries` replacing the entry of its name in place, or appended after the
@@ -43,5 +45,7 @@ struct JarEntry {
 // local headers and no extra fields; every other entry is copied untouched. REQUIRES: level within 1..12.
 Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries,
                                 int level = kDefaultDeflateLevel);
+// The same with a deflater of the caller's (at the level wanted), kept for many jars.
+Result<std::string> AssembleJar(const JarTemplate& y_dat, std::span<const JarEntry> entries, Deflater& deflater);
 
 }  // namespace shuxia

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/env.h"
-#include "text/status.h"
+#include "base/env.h"
+#include "base/status.h"
 
 namespace shuxia {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/env.h"
+#include "base/status.h"
 #include "text/encoding.h"
-#include "text/env.h"
-#include "text/status.h"
 
 namespace shuxia {
 

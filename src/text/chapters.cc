@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/lines.h"
+
 namespace shuxia {
 namespace {
 
@@ -17,29 +19,10 @@ std::size_t CharacterCount(std::u16string_view text) {
   return n;
 }
 
-// The marks that may stand between a heading's number and its title: ASCII punctuation and symbols, and the
-// punctuation of Chinese and Western text (、。：，《》「」（）【】·…— and their kin, in half and full width).
-bool IsPunctuation(char16_t c) {
-  if (c < 0x80) {
-    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
-  }
-  static constexpr std::array<std::pair<char16_t, char16_t>, 24> kRanges = {{
-      {0x00A1, 0x00A1}, {0x00A7, 0x00A7}, {0x00AB, 0x00AB}, {0x00B6, 0x00B7}, {0x00BB, 0x00BB}, {0x00BF, 0x00BF},
-      {0x2010, 0x2027}, {0x2030, 0x205E}, {0x2E00, 0x2E52}, {0x3001, 0x3003}, {0x3008, 0x3011}, {0x3014, 0x301F},
-      {0x3030, 0x3030}, {0x303D, 0x303D}, {0x30FB, 0x30FB}, {0xFE10, 0xFE19}, {0xFE30, 0xFE52}, {0xFE54, 0xFE61},
-      {0xFE63, 0xFE63}, {0xFE68, 0xFE68}, {0xFE6A, 0xFE6B}, {0xFF01, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40},
-  }};
-  if (c >= 0xFF5B && c <= 0xFF65) return true;
-  for (const auto& [first, last] : kRanges) {
-    if (c >= first && c <= last) return true;
-  }
-  return false;
-}
-
 // True when `rest`, what follows a heading's number or word, lets the line be a heading: nothing, or a blank or
 // a punctuation mark (and then anything).
 bool EndsOrSeparates(std::u16string_view rest) {
-  return rest.empty() || IsHeadingBlank(rest[0]) || IsPunctuation(rest[0]);
+  return rest.empty() || IsHeadingBlank(rest[0]) || IsPunctuationMark(rest[0]);
 }
 
 bool IsDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９'); }

@@ -352,27 +352,4 @@ char16_t AnsiSingleByteChar(std::uint8_t code) {
   return text.size() == 1 ? text[0] : u'\uFFFD';
 }
 
-std::u16string Utf8ToText(std::string_view utf8) {
-  std::u16string text(utf8.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode err = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length,
-                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &err);
-  assert(U_SUCCESS(err));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
-std::string TextToUtf8(std::u16string_view text) {
-  std::string utf8(text.size() * 3, '\0');
-  int32_t length = 0;
-  UErrorCode err = U_ZERO_ERROR;
-  u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &length,
-                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), 0xFFFD,
-                     nullptr, &err);
-  assert(U_SUCCESS(err));
-  utf8.resize(static_cast<std::size_t>(length));
-  return utf8;
-}
-
 }  // namespace shuxia

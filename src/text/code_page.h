@@ -1,6 +1,5 @@
-// The code-page layer: the Windows ANSI code page 936 (GBK) in which books are stored, and UTF-8 for the
-// command line. Everything else in the core speaks UTF-16 (std::u16string) and bytes. The other encodings a book
-// may come in are in encoding.h.
+// The code-page layer: the Windows ANSI code page 936 (GBK) in which books are stored. Everything else in the
+// core speaks UTF-16 (std::u16string) and bytes. The other encodings a book may come in are in encoding.h.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +21,5 @@ std::vector<std::int16_t> AnsiCodesOf(std::u16string_view text);
 
 // The character that a single-byte code (0..255) stands for in code page 936; U+FFFD when none.
 char16_t AnsiSingleByteChar(std::uint8_t code);
-
-// UTF-8 <-> UTF-16. Ill-formed input (bad bytes, lone surrogates) becomes U+FFFD.
-std::u16string Utf8ToText(std::string_view utf8);
-std::string TextToUtf8(std::u16string_view text);
 
 }  // namespace shuxia

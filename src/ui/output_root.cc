@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "base/env.h"
 #include "make/locations.h"
 
 namespace shuxia {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "text/code_page.h"
+#include "base/utf.h"
 
 namespace shuxia::testing {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/env.h"
 #include "cli/cli.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/env.h"
 
 namespace shuxia::testing {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "cli_fixture.h"
 #include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/code_page.h"
 
 namespace shuxia::testing {
 namespace {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "cli/cli.h"
 #include "packaging/percent_hex.h"
 #include "support/fault_env.h"
 #include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/code_page.h"
 
 namespace shuxia {
 namespace {
@@ -108,7 +108,7 @@ struct Scene {
     context.default_output_root = out;
     context.make.env = &env;
     context.make.part_sizes = {3, 6, 12, 24};
-    context.make.threads = 1;  // volumes in order, so "the third volume" is one volume
+    context.make.threads = 1;  // each row runs again with more threads: jars are written in volume order
   }
   void Title(const std::string& title) { args.insert(args.end(), {"--title", title}); }
   void Default() { args[4] = "default"; }
@@ -418,33 +418,36 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
 
   const std::string template_bytes = testing::MakeTemplate();
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    Scene scene;
-    row.arrange(scene);
-    std::ostringstream out, err;
-    const int exit_code = RunCli(scene.args, scene.context, out, err);
-    const std::string root = scene.root.string();
+    for (unsigned threads : {1u, 2u, 4u}) {
+      SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(threads) + " threads");
+      Scene scene;
+      scene.context.make.threads = threads;
+      row.arrange(scene);
+      std::ostringstream out, err;
+      const int exit_code = RunCli(scene.args, scene.context, out, err);
+      const std::string root = scene.root.string();
 
-    EXPECT_EQ(exit_code, row.exit_code);
-    if (row.exit_code == 0) {
-      const std::string made =
-          scene.args[0] + ": 编码 GBK / encoding GBK\n" + scene.args[0] + ": 找到 0 个章节 / 0 chapters found\n";
-      const std::string said = row.message.empty() ? made : row.message;
-      EXPECT_EQ(Replace(err.str(), root, "{root}"), Replace(said, root, "{root}"));
-      EXPECT_NE(out.str(), "");
-    } else {
-      EXPECT_EQ(out.str(), "") << "nothing reported as made";
-      EXPECT_EQ(Replace(err.str(), root, "{root}"), row.message);
-    }
-    if (row.check) row.check(scene);
-    if (fs::is_directory(scene.out)) {
-      EXPECT_EQ(Tree(scene.out), row.tree);
-    }
-    if (fs::is_regular_file(scene.book) && fs::file_size(scene.book) < 1024) {
-      EXPECT_EQ(ReadBytes(scene.book), kBook) << "the book is only read";
-    }
-    if (fs::is_regular_file(scene.app / "y.dat") && fs::file_size(scene.app / "y.dat") > 30) {
-      EXPECT_EQ(Tree(scene.app), std::vector<std::string>{"y.dat"});
+      EXPECT_EQ(exit_code, row.exit_code);
+      if (row.exit_code == 0) {
+        const std::string made =
+            scene.args[0] + ": 编码 GBK / encoding GBK\n" + scene.args[0] + ": 找到 0 个章节 / 0 chapters found\n";
+        const std::string said = row.message.empty() ? made : row.message;
+        EXPECT_EQ(Replace(err.str(), root, "{root}"), Replace(said, root, "{root}"));
+        EXPECT_NE(out.str(), "");
+      } else {
+        EXPECT_EQ(out.str(), "") << "nothing reported as made";
+        EXPECT_EQ(Replace(err.str(), root, "{root}"), row.message);
+      }
+      if (row.check) row.check(scene);
+      if (fs::is_directory(scene.out)) {
+        EXPECT_EQ(Tree(scene.out), row.tree);
+      }
+      if (fs::is_regular_file(scene.book) && fs::file_size(scene.book) < 1024) {
+        EXPECT_EQ(ReadBytes(scene.book), kBook) << "the book is only read";
+      }
+      if (fs::is_regular_file(scene.app / "y.dat") && fs::file_size(scene.app / "y.dat") > 30) {
+        EXPECT_EQ(Tree(scene.app), std::vector<std::string>{"y.dat"});
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 // the bytes (kAuto): the outcome, what is on disk, and the volumes' text joined equal to the book's.
 #include <gtest/gtest.h>
 
+#include "base/utf.h"
 #include "make/make.h"
 #include "packaging/jad.h"
 #include "packaging/volume_files.h"
@@ -9,7 +10,6 @@
 #include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/code_page.h"
 
 namespace shuxia {
 namespace {
@@ -61,7 +61,7 @@ struct BookCase {
   std::string utf8;    // the text, when made
   OutcomeKind window;  // by the window's rule
   OutcomeKind automatic;
-  Encoding chosen;  // by kAuto, when made
+  BookEncoding chosen;  // by kAuto, when made
 };
 
 std::vector<BookCase> Books() {
@@ -72,33 +72,33 @@ std::vector<BookCase> Books() {
   const std::string utf16be = Iconv(simplified, "UTF-8", "UTF-16BE");
   const OutcomeKind not_ansi = OutcomeKind::kNotAnsi;
   return {
-      {"GBK", Data("tang.gbk.txt"), simplified, kMade, kMade, Encoding::kGbk},
-      {"GBK, traditional", Data("tang-tw.gbk.txt"), traditional, kMade, kMade, Encoding::kGbk},
-      {"four-byte GB18030", Iconv(four_byte, "UTF-8", "GB18030"), four_byte, kMade, kMade, Encoding::kGbk},
-      {"ASCII", "Hello\r\n", "Hello\r\n", kMade, kMade, Encoding::kGbk},
-      {"Big5", Data("tang-tw.big5.txt"), traditional, kMade, kMade, Encoding::kBig5},
-      {"UTF-8", simplified, simplified, not_ansi, kMade, Encoding::kUtf8},
-      {"UTF-8 with its mark", "\xEF\xBB\xBF" + simplified, simplified, not_ansi, kMade, Encoding::kUtf8},
-      {"UTF-16LE", utf16le, simplified, not_ansi, kMade, Encoding::kUtf16Le},
-      {"UTF-16LE with its mark", "\xFF\xFE" + utf16le, simplified, not_ansi, kMade, Encoding::kUtf16Le},
-      {"UTF-16BE", utf16be, simplified, not_ansi, kMade, Encoding::kUtf16Be},
-      {"UTF-16BE with its mark", "\xFE\xFF" + utf16be, simplified, not_ansi, kMade, Encoding::kUtf16Be},
+      {"GBK", Data("tang.gbk.txt"), simplified, kMade, kMade, BookEncoding::kGbk},
+      {"GBK, traditional", Data("tang-tw.gbk.txt"), traditional, kMade, kMade, BookEncoding::kGbk},
+      {"four-byte GB18030", Iconv(four_byte, "UTF-8", "GB18030"), four_byte, kMade, kMade, BookEncoding::kGbk},
+      {"ASCII", "Hello\r\n", "Hello\r\n", kMade, kMade, BookEncoding::kGbk},
+      {"Big5", Data("tang-tw.big5.txt"), traditional, kMade, kMade, BookEncoding::kBig5},
+      {"UTF-8", simplified, simplified, not_ansi, kMade, BookEncoding::kUtf8},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + simplified, simplified, not_ansi, kMade, BookEncoding::kUtf8},
+      {"UTF-16LE", utf16le, simplified, not_ansi, kMade, BookEncoding::kUtf16Le},
+      {"UTF-16LE with its mark", "\xFF\xFE" + utf16le, simplified, not_ansi, kMade, BookEncoding::kUtf16Le},
+      {"UTF-16BE", utf16be, simplified, not_ansi, kMade, BookEncoding::kUtf16Be},
+      {"UTF-16BE with its mark", "\xFE\xFF" + utf16be, simplified, not_ansi, kMade, BookEncoding::kUtf16Be},
       {"binary", Hex("7F 45 4C 46 02 01 01 00 00 00 00 00 00 00 00 00 03 00 3E 00"), "", not_ansi,
-       OutcomeKind::kUndecodable, Encoding::kAuto},
-      {"empty", "", "", OutcomeKind::kEmptyBook, OutcomeKind::kEmptyBook, Encoding::kAuto},
-      {"blank", "  \r\n\t\xA1\xA1\r\n", "", OutcomeKind::kEmptyBook, OutcomeKind::kEmptyBook, Encoding::kAuto},
+       OutcomeKind::kUndecodable, BookEncoding::kAuto},
+      {"empty", "", "", OutcomeKind::kEmptyBook, OutcomeKind::kEmptyBook, BookEncoding::kAuto},
+      {"blank", "  \r\n\t\xA1\xA1\r\n", "", OutcomeKind::kEmptyBook, OutcomeKind::kEmptyBook, BookEncoding::kAuto},
   };
 }
 
 TEST_F(BooksTest, EachEncodingByTheWindowsRuleAndByAuto) {
   request_.size = SizeOption::k200k;  // volumes of 100 characters: the books split into several
   for (const BookCase& c : Books()) {
-    for (Encoding asked : {Encoding::kGbk, Encoding::kAuto}) {
-      SCOPED_TRACE(std::string(c.name) + (asked == Encoding::kGbk ? ", window" : ", auto"));
+    for (BookEncoding asked : {BookEncoding::kGbk, BookEncoding::kAuto}) {
+      SCOPED_TRACE(std::string(c.name) + (asked == BookEncoding::kGbk ? ", window" : ", auto"));
       WriteBytes(book_, c.bytes);
       request_.encoding = asked;
       const MakeOutcome outcome = Make(request_, options_);
-      const OutcomeKind want = asked == Encoding::kGbk ? c.window : c.automatic;
+      const OutcomeKind want = asked == BookEncoding::kGbk ? c.window : c.automatic;
       EXPECT_EQ(outcome.kind, want) << outcome.message;
       if (want != kMade) {
         EXPECT_EQ(outcome.style, MessageStyle::kWarning);
@@ -108,8 +108,8 @@ TEST_F(BooksTest, EachEncodingByTheWindowsRuleAndByAuto) {
       }
       ASSERT_TRUE(outcome.ok());
       EXPECT_EQ(outcome.message, "生成成功");
-      EXPECT_EQ(outcome.encoding, asked == Encoding::kGbk ? Encoding::kGbk : c.chosen);
-      if (c.chosen == Encoding::kBig5 && asked == Encoding::kGbk) {
+      EXPECT_EQ(outcome.encoding, asked == BookEncoding::kGbk ? BookEncoding::kGbk : c.chosen);
+      if (c.chosen == BookEncoding::kBig5 && asked == BookEncoding::kGbk) {
         EXPECT_NE(TextToUtf8(Joined(outcome)), c.utf8) << "the window reads Big5 bytes as GBK, as ever";
       } else {
         EXPECT_EQ(TextToUtf8(Joined(outcome)), c.utf8);
@@ -122,15 +122,15 @@ TEST_F(BooksTest, EachEncodingByTheWindowsRuleAndByAuto) {
 TEST_F(BooksTest, MessagesOfTheNewRefusals) {
   struct Case {
     std::string bytes;
-    Encoding asked;
+    BookEncoding asked;
     OutcomeKind kind;
     const char* message;
     const char* en;
   } cases[] = {
-      {"", Encoding::kGbk, OutcomeKind::kEmptyBook, "TXT文件是空的", "the book is empty"},
-      {"\xE4\xB8\xAD", Encoding::kGbk, OutcomeKind::kNotAnsi, "请把TXT转换为ANSI格式",
+      {"", BookEncoding::kGbk, OutcomeKind::kEmptyBook, "TXT文件是空的", "the book is empty"},
+      {"\xE4\xB8\xAD", BookEncoding::kGbk, OutcomeKind::kNotAnsi, "请把TXT转换为ANSI格式",
        "convert the book to ANSI (GBK) text"},
-      {"a\x80", Encoding::kGb18030, OutcomeKind::kUndecodable,
+      {"a\x80", BookEncoding::kGb18030, OutcomeKind::kUndecodable,
        "无法解码TXT文件：{book}（tried GB18030 (bad byte at offset 1)）", "cannot decode the book"},
   };
   for (const auto& c : cases) {
@@ -151,11 +151,11 @@ TEST_F(BooksTest, MessagesOfTheNewRefusals) {
 // the single volume's descriptor carries their size.
 TEST_F(BooksTest, BookFromMemory) {
   request_.filename.clear();
-  request_.encoding = Encoding::kAuto;
+  request_.encoding = BookEncoding::kAuto;
   request_.book_bytes = Data("tang-tw.big5.txt");
   MakeOutcome outcome = Make(request_, options_);
   ASSERT_TRUE(outcome.ok()) << outcome.message;
-  EXPECT_EQ(outcome.encoding, Encoding::kBig5);
+  EXPECT_EQ(outcome.encoding, BookEncoding::kBig5);
   EXPECT_EQ(TextToUtf8(Joined(outcome)), Data("tang-tw.utf8.txt"));
   EXPECT_EQ(EntryOf(outcome.jars[0], "0"),
             VolumeDescriptorBytes(u"唐诗", request_.book_bytes->size(), u"佚名", u"匿名").value());

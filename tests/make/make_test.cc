@@ -73,6 +73,15 @@ TEST_F(MakeTest, RefusalsBeforeAnythingIsCreated) {
        "书名不能包含控制字符"},
       {"level 0", [](MakeRequest& r) { r.level = 0; }, OutcomeKind::kBadLevel, "压缩级别须为1到12：0"},
       {"level 13", [](MakeRequest& r) { r.level = 13; }, OutcomeKind::kBadLevel, "压缩级别须为1到12：13"},
+      {"unknown conversion", [](MakeRequest& r) { r.convert = "s2x"; }, OutcomeKind::kBadConversion,
+       "未知的转换：s2x（可用：s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t2tw, t2hk）"},
+      {"999 characters a volume", [](MakeRequest& r) { r.characters_per_volume = 999; }, OutcomeKind::kBadVolumeSize,
+       "每卷字数须为1000到10000000：999"},
+      {"a converted title that names no directory", [](MakeRequest& r) { r.bookname = u"../书", r.convert = "s2t"; },
+       OutcomeKind::kBadTitle, "书名不能包含下列字符：\\ / : * ? \" < > |"},
+      // Only known from the book: the work directory made for it goes again.
+      {"jars too small for the template and a page", [](MakeRequest& r) { r.max_jar_bytes = 100; },
+       OutcomeKind::kBadVolumeSize, ""},
       {"no template", [&](MakeRequest& r) { r.application_directory = dir_ / "elsewhere"; },
        OutcomeKind::kTemplateUnusable,
        "无法使用模板文件y.dat：" + (dir_ / "elsewhere" / "y.dat").string() + "（No such file or directory）"},
@@ -83,7 +92,9 @@ TEST_F(MakeTest, RefusalsBeforeAnythingIsCreated) {
     MakeOutcome outcome = Run();
     request_ = saved;
     EXPECT_EQ(outcome.kind, c.kind) << c.name;
-    EXPECT_EQ(outcome.message, c.message) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(outcome.message, c.message) << c.name;
+    }
     EXPECT_EQ(outcome.style, MessageStyle::kWarning) << c.name;
     EXPECT_TRUE(outcome.jars.empty()) << c.name;
     EXPECT_EQ(ListDir(out_), "") << c.name;

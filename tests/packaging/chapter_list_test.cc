@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf.h"
 #include "support/temp_dir.h"
-#include "text/code_page.h"
 
 namespace shuxia {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "text/env.h"
+#include "base/env.h"
 
 namespace shuxia::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/code_page.h"
+#include "base/utf.h"
 
 namespace shuxia {
 namespace {

@@ -101,12 +101,5 @@ TEST(AnsiCodesOf, SignedCodesAndNoMapping) {
   EXPECT_EQ(codes, (std::vector<std::int16_t>{65, -20319, static_cast<std::int16_t>(0xBDF0), 63, 63}));
 }
 
-TEST(Utf8, RoundTripsAndReplacesIllFormedInput) {
-  EXPECT_EQ(Utf8ToText("书匣 ok \xF0\x9F\x98\x80"), u"书匣 ok \U0001F600");
-  EXPECT_EQ(TextToUtf8(u"书匣 ok \U0001F600"), "书匣 ok \xF0\x9F\x98\x80");
-  EXPECT_EQ(Utf8ToText("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(TextToUtf8(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
-}
-
 }  // namespace
 }  // namespace shuxia

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/utf.h"
 #include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "text/book.h"

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "base/env.h"
 #include "fake_dialogs.h"
-#include "text/env.h"
 #include "ui/form1.h"
 
 namespace shuxia {

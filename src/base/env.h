@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/status.h"
+#include "base/status.h"
 
 namespace shuxia {
 
@@ -50,5 +50,12 @@ class Env {
   // The real file system. Stateless; safe to share between threads.
   static Env& Default();
 };
+
+// True when a new file can be written in `directory` (which must exist): writes a small probe file there and
+// removes it again. A read-only mount or a folder without write permission gives false.
+bool CanWriteIn(const std::filesystem::path& directory, Env& env);
+
+// Creates `directory` and whichever of its parents are missing. OK when it exists already as a directory.
+Status CreateDirectories(const std::filesystem::path& directory, Env& env);
 
 }  // namespace shuxia

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/env.h"
+#include "base/env.h"
 
 namespace shuxia {
 namespace {

@@ -21,6 +21,8 @@ enum class ErrorKind {
   kCreateDirectory,  // the work directory could not be created
   kTemplate,         // the template archive is not a usable jar
   kTooLong,          // a string does not fit a two-byte length prefix
+  kTooManyVolumes,   // more volumes than a volume number can count
+  kJarLimit,         // a volume cannot be made within the size asked for its jars
 };
 
 class [[nodiscard]] Status {
@@ -54,8 +56,8 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}             // NOLINT: implicit on purpose
-  Result(Status status) : status_(std::move(status)) {}     // NOLINT; REQUIRES: !status.ok()
+  Result(T value) : value_(std::move(value)) {}          // NOLINT: implicit on purpose
+  Result(Status status) : status_(std::move(status)) {}  // NOLINT; REQUIRES: !status.ok()
 
   bool ok() const { return status_.ok(); }
   const Status& status() const { return status_; }

@@ -1,0 +1,40 @@
+// Conversion between simplified and traditional Chinese (and the regional forms of the traditional) with the
+// OpenCC library and its standard configurations: phrases first, then characters, as the `opencc` tool does.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+
+namespace shuxia {
+
+// The configurations offered: s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t2tw, t2hk.
+std::span<const std::string_view> ConversionNames();
+
+// True when `name` is one of ConversionNames() (exactly, lower case).
+bool IsConversionName(std::string_view name);
+
+// Converts texts with one configuration, loaded once.
+class TextConverter {
+ public:
+  // Loads the configuration `name` (one of ConversionNames()). Fails with kRead, naming the configuration file
+  // and OpenCC's reason, when its data cannot be loaded (a missing data package).
+  static Result<TextConverter> Create(std::string_view name);
+
+  TextConverter() = default;
+  TextConverter(TextConverter&&) noexcept;
+  TextConverter& operator=(TextConverter&&) noexcept;
+  ~TextConverter();
+
+  // `text` converted. Line breaks, blanks and characters without a mapping stay as they are; a lone surrogate
+  // comes out as U+FFFD. REQUIRES: created by Create.
+  std::u16string Convert(std::u16string_view text) const;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+}  // namespace shuxia
