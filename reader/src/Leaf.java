@@ -154,7 +154,7 @@ final class Leaf extends Canvas implements Host {
         return font.getHeight() + 2;
     }
 
-    /** The panel's geometry on a w x h screen; lists of chapters, bookmarks and texts fill the screen. */
+    /** The panel's geometry on a screen h pixels high; lists of chapters, bookmarks and texts fill it. */
     private void measure(int h) {
         Font f = ui();
         hh = f.getHeight() + 4;
