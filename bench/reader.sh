@@ -71,18 +71,18 @@ public class Timer extends MIDlet implements Runnable {
                 Face f = (Face) Display.getDisplay(this).getCurrent();
                 final Font font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, Font.SIZE_MEDIUM);
                 Book b = new Book(new Host() {
-                    public int charWidth(char c) { return font.charWidth(c); }
+                    public int charWidth(char c, boolean bold) { return font.charWidth(c); }
                     public InputStream open(String name) { return getClass().getResourceAsStream(name); }
                 });
                 long t0 = System.currentTimeMillis();
                 b.describe(getClass().getResourceAsStream("/0"));
                 b.open();
-                b.frame(f.getWidth() - 4, 15);
+                b.fit(f.getWidth(), 15);
                 b.show(0);
                 long t1 = System.currentTimeMillis();
-                b.jump(90);
+                b.jump(900);
                 long t2 = System.currentTimeMillis();
-                b.jump(100);
+                b.jump(1000);
                 long t3 = System.currentTimeMillis();
                 b.jump(0);
                 long t4 = System.currentTimeMillis();
@@ -95,7 +95,7 @@ public class Timer extends MIDlet implements Runnable {
                     long c2 = System.currentTimeMillis();
                     b.titles(b.chapters / 2, 15);
                     long c3 = System.currentTimeMillis();
-                    b.jump(90);
+                    b.jump(900);
                     long c4 = System.currentTimeMillis();
                     b.heading();
                     long c5 = System.currentTimeMillis();

@@ -11,8 +11,8 @@ packages=(
   libicu-dev libzip-dev libdeflate-dev libopencc-dev zlib1g-dev
   # front ends; Qt's own translations, so that its dialogs speak the user's language
   libcli11-dev qt6-base-dev libqt6gui6 qt6-translations-l10n
-  # the reader: compiler, a JDK for its tests and bytecode checks, JUnit
-  ecj openjdk-17-jdk-headless junit4
+  # the reader: compiler, a JDK for its tests and bytecode checks, JUnit, the shrinker, the deflater of its template
+  ecj openjdk-17-jdk-headless junit4 proguard zopfli
   # tests
   libgtest-dev zip unzip xvfb xauth
   # real Chinese text: tests/data/books/make.sh and bench/detect.sh make their samples from it

@@ -1,15 +1,16 @@
-# Builds the reader template from source: the compile-only API, the reader classes, then y.dat.
-# Run as: cmake -DECJ=... -DJAVA=... -DTOOLS=<dir of Pack.class> -DSRC=<reader dir> -DWORK=<scratch dir>
-#               -DOUT=<y.dat> -P build_template.cmake
+# Builds the reader template from source: the compile-only API, the reader classes (kept in WORK/classes
+# for the tests and the runtime suite's probe), the same classes shrunk and renamed by ProGuard, then y.dat.
+# Run as: cmake -DECJ=... -DJAVA=... -DPROGUARD=<proguard.jar> -DZOPFLI=... -DTOOLS=<dir of Pack.class>
+#               -DSRC=<reader dir> -DWORK=<scratch dir> -DOUT=<y.dat> -P build_template.cmake
 # Every run starts from empty scratch directories, so a deleted source never leaves a stale class behind.
 
-foreach(var ECJ JAVA TOOLS SRC WORK OUT)
+foreach(var ECJ JAVA PROGUARD ZOPFLI TOOLS SRC WORK OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "build_template.cmake: ${var} is not set")
   endif()
 endforeach()
 
-file(REMOVE_RECURSE "${WORK}/api" "${WORK}/classes")
+file(REMOVE_RECURSE "${WORK}/api" "${WORK}/classes" "${WORK}/shrunk")
 file(MAKE_DIRECTORY "${WORK}/api" "${WORK}/classes")
 
 function(run)
@@ -31,7 +32,11 @@ list(SORT reader_sources)
 run("${ECJ}" -source 1.3 -target cldc1.1 -encoding UTF-8 -g:none
     -bootclasspath "${WORK}/api" -d "${WORK}/classes" ${reader_sources})
 
-run("${JAVA}" -cp "${TOOLS}" Pack "${OUT}" "${SRC}/template.mf" "${WORK}/classes")
+# ProGuard then redoes the StackMap attributes of what it changed; the checks run on its output.
+run("${JAVA}" -jar "${PROGUARD}" -injars "${WORK}/classes" -outjars "${WORK}/shrunk" -libraryjars "${WORK}/api"
+    -include "${SRC}/proguard.pro")
+
+run("${JAVA}" -cp "${TOOLS}" Pack "${OUT}" "${SRC}/template.mf" "${WORK}/shrunk" "${ZOPFLI}")
 
 # Used by the reproducibility test: a second build from scratch must give the same bytes.
 if(DEFINED EXPECT_SAME_AS)

@@ -4,15 +4,18 @@ import java.io.InputStream;
 import java.io.UTFDataFormatException;
 
 /**
- * One volume: its descriptor, its text laid out into pages of lines, and its chapters.
+ * One volume: its descriptor, its text laid out into pages of lines, its chapters and where it hands over.
  *
  * The text (UTF-16LE after an FF FE mark) is decoded by hand through a window of at most CAP
  * characters: the page being laid out, what follows it, and up to BACK characters before it so that
  * turning back rarely has to reopen the stream. Positions are character offsets from the first
- * character after the mark. Nothing here touches the screen: widths come from the Host.
+ * character after the mark. Where the volume says which volume it is (entry 3), a closing line
+ * follows the text as if it were its last paragraph. Nothing here touches the screen: widths come
+ * from the Host, and each line says where its characters go.
  *
  * The chapter list (entry 2: a count, then per chapter a position and a title, as DataOutputStream
  * writes them) stays in the volume: only the positions are kept, and titles are read when shown.
+ * Each position is where a heading line begins; headings are set in bold and never end a page.
  */
 final class Book {
     static final String NO_INFO = "缺少文件 0：这本书不完整";
@@ -21,6 +24,7 @@ final class Book {
     static final String BAD_TEXT = "文件 1 已损坏";
     static final String EMPTY = "正文为空";
     static final String BAD_LIST = "文件 2 已损坏";
+    static final String BAD_NEXT = "文件 3 已损坏";
     static final String END_MARK = "====^-^====";
 
     static final int CAP = 4096;
@@ -29,15 +33,23 @@ final class Book {
     private static final int SKIP = 4096;
     private static final int HISTORY = 64; // pages turned back exactly as they came
     private static final int SLACK = 16; // blank lines that turning back looks past
+    private static final int JUMPS = 16; // tenths that the opposite key takes back exactly
 
     /** Chapters kept, 12 KB of positions: a list may hold 65535, which a phone's heap could not. */
     static final int MAX_CHAPTERS = 3072;
     /** Bytes of a title: far more than a screen shows, little enough to read at once. */
     static final int MAX_TITLE = 512;
 
-    /** Marks that never begin a line, and marks that never end one. */
-    private static final String CLOSING = "，。、；：？！…‥）》」』】〕〉］｝’”％・·～!),.:;?]}";
-    private static final String OPENING = "（《「『【〔〈［｛‘“";
+    /** What a line of the page is: part of a heading, the end of a paragraph, ending in a hanging mark, the closing line. */
+    static final int HEAD = 1, END = 2, HANG = 4, TAIL = 8;
+
+    /**
+     * Marks that never begin a line, the first HANGING of them marks that may stand in the right
+     * margin rather than take a character down with them; and marks that never end a line.
+     */
+    private static final String CLOSING = "，。、；：？！）》」』】〕〉］｝’”,.…‥％・·～!):;?]}";
+    private static final int HANGING = 20;
+    private static final String OPENING = "（《「『【〔〈［｛‘“([{";
 
     private final Host host;
     String title = "", author = "", maker = "", info = "";
@@ -47,37 +59,55 @@ final class Book {
 
     /** The page: lines[0..count) drawn from start; end is where the next page begins. */
     int start, end, count;
+    /** Per line of the page: where it begins and what it is (HEAD, END, HANG, TAIL). */
+    int[] from = new int[0];
+    byte[] kind = new byte[0];
 
     /** Where the first page begins (after any blank lines); whether nothing but blanks follows the page. */
     int head;
     boolean last;
 
+    /** The text's width in pixels and its left margin on the screen; whether a mark may hang past the width. */
+    int width, margin;
+    private boolean hang;
+
+    /** Entry 3: this volume's number, how many there are, the next one's file; 0 when the volume does not say. */
+    int volume, volumes;
+    String next = "";
+    private String tail = ""; // the closing line, after a line break
+
     private int letters = -1;
     String[] lines = new String[0];
-    private int width, rows;
+    private int rows;
 
     private InputStream in;
     private final char[] buf = new char[CAP];
     private final byte[] raw = new byte[2 * CHUNK];
     private int base, n; // buf[0..n) holds the characters base..base+n
-    private boolean eof; // nothing follows base+n
+    private boolean ended; // the stream has given all it holds: total is exact
+    private boolean eof; // nothing follows base+n, the closing line included
     private int keep; // the window may drop characters before this position only
 
     private final int[] history = new int[HISTORY];
     private int depth;
+    private final int[] left = new int[JUMPS], came = new int[JUMPS];
+    private int jumped, way;
 
-    // Widths plus one, so that 0 means "not measured yet".
-    private final int[] ascii = new int[128];
-    private int cjk;
-    private final char[] otherChar = new char[32];
-    private final int[] otherWidth = new int[32];
+    // Widths plus one, so that 0 means "not measured yet"; bold ones apart.
+    private final int[] ascii = new int[256];
+    private final int[] cjk = new int[2];
+    private final char[] otherChar = new char[64];
+    private final int[] otherWidth = new int[64];
 
-    private int len; // characters to draw of the line that line() has just measured
+    private int len, flags; // of the line that line() has just measured: characters to draw, what it is
+    private int[] xs = new int[64];
 
     /** Where each kept chapter's heading line begins, in text order; the first one not kept begins at beyond. */
     int chapters;
     int[] at;
     private int beyond = Integer.MAX_VALUE;
+    private int carried; // 1 when the first chapter is one carried over from the volume before
+    private static final String GOES_ON = "\u00EF\u00BC\u0088\u00E7\u00BB\u00AD\u00EF\u00BC\u0089"; // （续） in UTF-8
     private int headed = -1; // the chapter whose title heading holds
     private String heading;
 
@@ -114,6 +144,32 @@ final class Book {
         return k < 0 ? title : title.substring(0, k) + " " + title.substring(k + 6);
     }
 
+    /**
+     * Reads entry 3, when the volume has one (the volume's number and the count as unsigned shorts, then
+     * the next volume's file name, empty for the last), and makes the closing line from it. Call it
+     * after describe and before open. A volume without it ends with its text.
+     */
+    void volume(InputStream s) throws IOException {
+        if (s == null) return;
+        try {
+            DataInputStream d = new DataInputStream(s);
+            int v = d.readUnsignedShort(), c = d.readUnsignedShort();
+            String f = d.readUTF();
+            if (v < 1 || v > c) throw new IOException();
+            volume = v;
+            volumes = c;
+            next = f;
+            int k = title.indexOf("_part_");
+            String book = k < 0 ? title : title.substring(0, k);
+            tail = "\r\n"
+                    + (v == c ? "全书完" : f.length() == 0 ? "本卷完" : "本卷完 · 下一卷：" + book + " " + (v + 1) + "（" + f + "）");
+        } catch (IOException e) {
+            throw new IOException(BAD_NEXT);
+        } finally {
+            s.close();
+        }
+    }
+
     /** Opens the text and finds its length; fails when it is missing, damaged or holds no text. */
     void open() throws IOException {
         reopen();
@@ -126,7 +182,12 @@ final class Book {
             reopen();
         }
         head = skipBlank(0);
-        if (ch(head) < 0) throw new IOException(EMPTY);
+        if (ch(head) < 0 || head >= total) throw new IOException(EMPTY);
+    }
+
+    /** Where the text and the closing line end. */
+    int flow() {
+        return total + tail.length();
     }
 
     /**
@@ -164,6 +225,7 @@ final class Book {
         if (in.read() != 0xFF || in.read() != 0xFE) throw new IOException(BAD_TEXT);
         base = 0;
         n = 0;
+        ended = false;
         eof = false;
     }
 
@@ -175,31 +237,52 @@ final class Book {
         in = null;
     }
 
-    /** Sets the line width in pixels and the lines per page; forgets measured widths and history. */
-    void frame(int width, int rows) {
+    /**
+     * Sets the text's width in pixels and the lines per page, and whether a closing mark may hang past
+     * the width; forgets measured widths and history.
+     */
+    void frame(int width, int rows, boolean hang) {
         this.width = width;
+        this.hang = hang;
         this.rows = rows < 1 ? 1 : rows;
         lines = new String[this.rows];
+        from = new int[this.rows];
+        kind = new byte[this.rows];
         count = 0;
         depth = 0;
-        cjk = 0;
-        for (int i = 0; i < 128; i++) ascii[i] = 0;
-        for (int i = 0; i < 32; i++) otherWidth[i] = 0;
+        for (int i = 0; i < 256; i++) ascii[i] = 0;
+        for (int i = 0; i < 64; i++) otherWidth[i] = 0;
+        cjk[0] = cjk[1] = 0;
     }
 
-    int width(char c) {
+    /**
+     * Frames a page on a screen w pixels wide: the text is as many whole CJK characters wide as fit
+     * between margins of 2 pixels, centred, so both margins are equal; a closing mark may hang into
+     * the right margin when that is at least half a character wide.
+     */
+    void fit(int w, int rows) {
+        frame(w - 4, rows, false);
+        int c = width('中', false);
+        if (c > 0 && c <= w - 4) width = (w - 4) / c * c;
+        margin = (w - width) / 2;
+        hang = 2 * (w - width - margin) >= c;
+    }
+
+    int width(char c, boolean bold) {
         if (c < 128) {
-            if (ascii[c] == 0) ascii[c] = host.charWidth(c) + 1;
-            return ascii[c] - 1;
+            int k = bold ? c + 128 : c;
+            if (ascii[k] == 0) ascii[k] = host.charWidth(c, bold) + 1;
+            return ascii[k] - 1;
         }
         if (c >= 0x4E00 && c <= 0x9FFF) {
-            if (cjk == 0) cjk = host.charWidth(c) + 1;
-            return cjk - 1;
+            int k = bold ? 1 : 0;
+            if (cjk[k] == 0) cjk[k] = host.charWidth(c, bold) + 1;
+            return cjk[k] - 1;
         }
-        int k = c & 31;
+        int k = c & 31 | (bold ? 32 : 0);
         if (otherWidth[k] == 0 || otherChar[k] != c) {
             otherChar[k] = c;
-            otherWidth[k] = host.charWidth(c) + 1;
+            otherWidth[k] = host.charWidth(c, bold) + 1;
         }
         return otherWidth[k] - 1;
     }
@@ -223,16 +306,23 @@ final class Book {
             base += drop;
             n -= drop;
         }
-        int want = CAP - n < CHUNK ? CAP - n : CHUNK;
-        int got = read(raw, 2 * want);
-        for (int k = 0; k + 1 < got; k += 2) buf[n++] = (char) ((raw[k] & 0xFF) | (raw[k + 1] & 0xFF) << 8);
-        if (got < 2 * want) {
-            eof = true;
-            total = base + n;
-        } else if (base + n > total) {
-            total = base + n;
+        int was = n;
+        if (!ended) {
+            int want = CAP - n < CHUNK ? CAP - n : CHUNK;
+            int got = read(raw, 2 * want);
+            for (int k = 0; k + 1 < got; k += 2) buf[n++] = (char) ((raw[k] & 0xFF) | (raw[k + 1] & 0xFF) << 8);
+            if (got < 2 * want) {
+                ended = true;
+                total = base + n;
+            } else if (base + n > total) {
+                total = base + n;
+            }
         }
-        return got > 1;
+        if (ended) { // the closing line follows the text
+            for (int k = base + n - total; n < CAP && k < tail.length(); k++) buf[n++] = tail.charAt(k);
+            eof = base + n >= flow();
+        }
+        return n > was;
     }
 
     /** Reads want bytes into b; fewer only at the end of the stream. */
@@ -251,12 +341,12 @@ final class Book {
         base += n;
         n = 0;
         byte[] scratch = new byte[SKIP]; // garbage once the jump is done
-        while (base < p && !eof) {
+        while (base < p && !ended) {
             int want = p - base < SKIP / 2 ? 2 * (p - base) : SKIP;
             int got = read(scratch, want);
             base += got / 2;
             if (got < want) {
-                eof = true;
+                ended = true;
                 total = base;
             }
         }
@@ -271,12 +361,21 @@ final class Book {
 
     // ---- lines and pages
 
-    private static boolean inWord(int c) {
-        return c > ' ' && c < 0x2E80;
+    /** Letters and digits, ASCII or full-width, and other characters that keep together as a word. */
+    static boolean inWord(int c) {
+        return c > ' ' && c < 0x2E80 || c >= 0xFF10 && c <= 0xFF19 || c >= 0xFF21 && c <= 0xFF3A
+                || c >= 0xFF41 && c <= 0xFF5A;
     }
 
-    private static boolean blank(int c) {
+    static boolean blank(int c) {
         return c == ' ' || c == '\t' || c == 0x3000 || c == '\r' || c == '\n';
+    }
+
+    static boolean blank(String s) {
+        for (int i = 0; i < s.length(); i++) {
+            if (!blank(s.charAt(i))) return false;
+        }
+        return true;
     }
 
     private boolean breakAt(int p) throws IOException {
@@ -302,35 +401,69 @@ final class Book {
         return true;
     }
 
+    /** Whether the line that begins at s belongs to a heading: no line break since a chapter's position. */
+    private boolean heading(int s) throws IOException {
+        int k = upTo(s) - 1;
+        if (k < carried || s >= beyond) return false;
+        int h = at[k];
+        if (s - h > 256 || h < base) return false;
+        for (int p = h; p < s; p++) {
+            if (breakAt(p)) return false;
+        }
+        return true;
+    }
+
+    /**
+     * Where the heading begins that the text at p follows directly (blank lines between), or that p
+     * is inside of; else p, and p itself where a heading begins there. A page begins there rather than
+     * below its heading.
+     */
+    private int lead(int p) throws IOException {
+        int k = upTo(p - 1) - 1;
+        if (k < carried || p > beyond || k + 1 < chapters && at[k + 1] == p) return p;
+        int h = at[k];
+        if (p - h > BACK / 2 || h < base) return p;
+        int q = h;
+        while (q < p && !breakAt(q)) q++;
+        return blank(q, p) ? h : p;
+    }
+
     /**
      * Measures the line that begins at s and returns where the next one begins; sets len to the
-     * characters to draw. A line never passes limit. CJK characters break anywhere, except that a
-     * closing mark never begins a line and an opening one never ends it: characters move down
-     * with the mark instead. A run of non-CJK letters wraps as a word; one longer than a whole
-     * line is cut where the line ends.
+     * characters to draw and flags to what the line is. A line never passes limit. CJK characters
+     * break anywhere, except that a closing mark never begins a line and an opening one never ends
+     * it: a closing mark hangs past the width where that is allowed, else characters move down with
+     * it. A run of letters or digits wraps as a word; one longer than a whole line is cut where the
+     * line ends. A line after a wrap does not begin with blanks.
      */
     private int line(int s, int limit) throws IOException {
+        boolean bold = heading(s);
+        flags = bold ? HEAD : 0;
         int x = 0, brk = -1, i = s;
         for (;;) {
-            int c = i < limit ? ch(i) : -1;
+            int c = ch(i);
+            if (i >= limit && c >= 0) c = -2; // a line that goes on past the limit
             if (c < 0) {
                 len = i - s;
+                if (c == -1) flags |= END;
                 return i;
             }
             if (c == '\n' || c == '\r') {
                 len = i - s;
+                flags |= END;
                 i++;
                 if (c == '\r' && i < limit && ch(i) == '\n') i++;
                 return i;
             }
-            int w = width((char) c);
+            int w = width((char) c, bold);
             if (x + w > width && i > s) {
-                if (c == ' ') {
-                    len = i - s;
-                    while (i < limit && ch(i) == ' ') i++;
-                    return i;
+                int m = CLOSING.indexOf(c);
+                if (hang && m >= 0 && m < HANGING && CLOSING.indexOf(ch(i + 1)) < 0) {
+                    flags |= HANG;
+                    len = ++i - s;
+                    return wrap(i, limit);
                 }
-                if (brk > s && brk < i && fits(brk)) i = brk;
+                if (brk > s && brk < i && fits(brk, bold)) i = brk;
                 // Move back over at most a few characters (a word counts as one) to a place
                 // where neither mark rule is broken; failing that, cut where the line ends.
                 for (int j = i, k = 0; j > s && k < 4; k++) {
@@ -343,7 +476,7 @@ final class Book {
                     }
                 }
                 len = i - s;
-                return i;
+                return wrap(i, limit);
             }
             x += w;
             i++;
@@ -351,19 +484,49 @@ final class Book {
         }
     }
 
+    /** After a wrap at i: skips the blanks there; a line break right after them ends the paragraph on this line. */
+    private int wrap(int i, int limit) throws IOException {
+        int c = 0;
+        while (i < limit && ((c = ch(i)) == ' ' || c == 0x3000 || c == '\t')) i++;
+        if (i < limit && (c == '\n' || c == '\r')) {
+            flags |= END;
+            i++;
+            if (c == '\r' && i < limit && ch(i) == '\n') i++;
+        }
+        return i;
+    }
+
     /** Whether the word that begins at p fits on a line of its own. */
-    private boolean fits(int p) throws IOException {
+    private boolean fits(int p, boolean bold) throws IOException {
         int x = 0;
         for (int c; inWord(c = ch(p)); p++) {
-            x += width((char) c);
+            x += width((char) c, bold);
             if (x > width) return false;
         }
         return true;
     }
 
+    /** Keeps the line that begins at i, just measured, as the page's next line. */
+    private void put(int i) {
+        lines[count] = new String(buf, i - base, len);
+        from[count] = i;
+        kind[count++] = (byte) (i >= total ? flags | TAIL : flags);
+    }
+
     /** Lays out the page that begins at p, or at the first line after p that is not blank. */
     void show(int p) throws IOException {
-        if (p > total) p = total;
+        show(p, 0);
+    }
+
+    /**
+     * Lays out the page that begins at p (the first line after it that is not blank), or at the heading
+     * that line belongs to or follows, unless that heading begins before floor. While text follows the
+     * page, a heading at its foot (and the blank lines after it) moves to the next page, and so does
+     * the closing line: it is never cut in two.
+     */
+    private void show(int p, int floor) throws IOException {
+        int e = flow();
+        if (p > e) p = e;
         if (p < 0) p = 0;
         if (p < base || p > base + n) reach(p > BACK ? p - BACK : 0);
         keep = p > BACK ? p - BACK : 0;
@@ -373,15 +536,27 @@ final class Book {
             showBefore(i);
             return;
         }
+        int h = lead(i);
+        if (h >= floor) i = h;
         start = i;
         count = 0;
         while (count < rows && ch(i) >= 0) {
             int j = line(i, Integer.MAX_VALUE);
-            lines[count++] = new String(buf, i - base, len);
+            put(i);
             i = j;
         }
         end = i;
         ended();
+        if (!last) {
+            int k = count;
+            while (k > 1 && blank(lines[k - 1])) k--;
+            int m = k;
+            while (m > 0 && (kind[m - 1] & (HEAD | TAIL)) != 0) m--;
+            if (m > 0 && m < k) {
+                count = m;
+                end = from[m];
+            }
+        }
     }
 
     private void ended() throws IOException {
@@ -391,7 +566,8 @@ final class Book {
     /**
      * Lays out the page before e, its lines as they fall when laid out from their paragraph. It
      * ends after the last line above e that is not blank, or after as few of the blank lines below
-     * that one as keep its top line from being blank; turning on from it comes back to e.
+     * that one as keep its top line from being blank; turning on from it comes back to e. Should its
+     * top line follow a heading, the page begins with that heading instead, laid out forward.
      */
     private void showBefore(int e) throws IOException {
         int lo = e > BACK ? e - BACK : 0;
@@ -420,12 +596,17 @@ final class Book {
         if (m > k) m = k;
         int top = m > rows ? m - rows : 0;
         int i = skipBlank(ring[top % size]);
+        int h = lead(i);
+        if (h < i) {
+            show(h);
+            return;
+        }
         start = i;
         count = 0;
         int stop = ring[m % size];
         while (i < stop && count < rows) {
             int j = line(i, stop);
-            lines[count++] = new String(buf, i - base, len);
+            put(i);
             i = j;
         }
         end = stop;
@@ -440,7 +621,7 @@ final class Book {
             depth--;
         }
         history[depth++] = start;
-        show(end);
+        show(end, start + 1);
         return true;
     }
 
@@ -456,33 +637,47 @@ final class Book {
         return true;
     }
 
-    /** Goes to the start of the line that holds the character percent/100 into the text; 100 is the last page. */
-    void jump(int percent) throws IOException {
+    /**
+     * Goes to the line that holds the character pm tenths of a percent into the text (rounded up, so
+     * that the page shows pm when a line begins there); 1000 is the last page.
+     */
+    void jump(int pm) throws IOException {
         depth = 0;
-        if (percent <= 0) {
+        if (pm <= 0) {
             show(0);
             return;
         }
-        if (percent >= 100) {
+        if (pm >= 1000) {
             reach(total > BACK ? total - BACK : 0);
             while (!eof) {
                 keep = base + n - BACK;
                 if (!fill()) break;
             }
-            showBefore(total);
+            showBefore(flow());
             return;
         }
-        show(lineAt((int) ((long) total * percent / 100)));
+        show(lineAt((int) (((long) total * pm + 999) / 1000)));
     }
 
     /**
      * Moves a tenth of the volume forward (dir 1) or back (-1), to the start of a line; from the
-     * last tenth forward is the last page, from the first tenth back is the first.
+     * last tenth forward is the last page, from the first tenth back is the first. Right after such
+     * moves, each move the other way comes back to the very page it left.
      */
     void tenth(int dir) throws IOException {
-        int t = start + dir * (total / 10);
-        if (t >= total) jump(100);
+        if (jumped > 0 && start == came[jumped - 1] && dir != way) {
+            turnTo(left[--jumped]);
+            if (jumped > 0) came[jumped - 1] = start;
+            return;
+        }
+        if (jumped > 0 && (start != came[jumped - 1] || jumped == JUMPS)) jumped = 0;
+        int was = start, t = start + dir * (total / 10);
+        if (t >= total) jump(1000);
         else go(t);
+        if (start == was) return;
+        way = dir;
+        left[jumped] = was;
+        came[jumped++] = start;
     }
 
     /** Shows the page that begins exactly at p, as it was when p was remembered. */
@@ -518,10 +713,16 @@ final class Book {
         }
     }
 
-    /** Percentage read at the end of the page: integer arithmetic, 100 on the last page. */
-    int percent() {
-        if (last || total <= 0 || end >= total) return 100;
-        return (int) ((long) end * 100 / total);
+    /** Where position p lies in the text, in tenths of a percent: 0 up to the first page's start, 1000 at its end. */
+    int permille(int p) {
+        if (p <= head || total <= 0) return 0;
+        if (p >= total) return 1000;
+        return (int) ((long) p * 1000 / total);
+    }
+
+    /** Tenths of a percent as a reader writes them: "26.4%". */
+    static String percent(int pm) {
+        return pm / 10 + "." + pm % 10 + "%";
     }
 
     /** The first few visible characters of the page, for a bookmark. */
@@ -535,6 +736,38 @@ final class Book {
             }
         }
         return b.toString();
+    }
+
+    /**
+     * Where each character of line l is drawn, in pixels from the text's left edge (valid until the
+     * next call). A line that does not end its paragraph fills the width: the pixels left over go
+     * between characters, never inside a word of letters or digits, the first gaps taking one more
+     * where they do not share out evenly; headings keep their natural spacing. A hanging mark stands
+     * just past the width; the closing line is centred; blanks at a line's end take no room.
+     */
+    int[] place(int l) {
+        String s = lines[l];
+        int n = s.length(), k = kind[l];
+        boolean bold = (k & HEAD) != 0;
+        if (xs.length < n) xs = new int[n];
+        int m = (k & HANG) != 0 ? n - 1 : n;
+        while (m > 0 && blank(s.charAt(m - 1))) m--;
+        int used = 0, gaps = 0;
+        for (int i = 0; i < m; i++) {
+            used += width(s.charAt(i), bold);
+            if (i > 0 && !(inWord(s.charAt(i - 1)) && inWord(s.charAt(i)))) gaps++;
+        }
+        int extra = width - used, x = 0;
+        if ((k & TAIL) != 0 && extra > 0) x = extra / 2;
+        if ((k & (END | TAIL | HEAD)) != 0 || extra < 0 || gaps == 0) extra = 0;
+        for (int i = 0, g = 0; i < n; i++) {
+            if (i > 0 && i < m && !(inWord(s.charAt(i - 1)) && inWord(s.charAt(i)))) {
+                x += extra / gaps + (g++ < extra % gaps ? 1 : 0);
+            }
+            xs[i] = x;
+            x += width(s.charAt(i), bold);
+        }
+        return xs;
     }
 
     // ---- chapters
@@ -563,6 +796,10 @@ final class Book {
                 int n = d.readUnsignedShort();
                 if (n > MAX_TITLE) throw new IOException();
                 d.readFully(skip, 0, n);
+                // A volume that begins inside a chapter lists it at 0 as "…（续）": no heading line is there.
+                for (int k = 0; q == 0 && n >= 9 && k < 9 && (skip[n - 9 + k] & 0xFF) == GOES_ON.charAt(k); k++) {
+                    if (k == 8) carried = 1;
+                }
             }
             at = a;
             chapters = a.length;
@@ -576,28 +813,54 @@ final class Book {
     /** The titles of n chapters from the chapter from (fewer at the end of the list), read from it anew. */
     String[] titles(int from, int n) throws IOException {
         if (n > chapters - from) n = chapters - from;
-        String[] t = new String[n < 0 ? 0 : n];
+        int[] idx = new int[n < 0 ? 0 : n];
+        for (int i = 0; i < idx.length; i++) idx[i] = from + i;
+        return titles(idx);
+    }
+
+    /** The titles of the chapters idx (ascending, each below chapters), read in one pass through the list. */
+    private String[] titles(int[] idx) throws IOException {
+        int n = idx.length;
+        String[] t = new String[n];
+        if (n == 0) return t; // a volume without chapters has no list to open
         InputStream s = host.open("/2");
         try {
             DataInputStream d = new DataInputStream(s);
             d.readUnsignedShort();
             byte[] skip = new byte[MAX_TITLE];
-            for (int i = 0; i < from + t.length; i++) {
+            for (int i = 0, j = 0; j < n; i++) {
                 d.readInt();
-                if (i < from) {
+                if (idx[j] > i) {
                     d.readFully(skip, 0, d.readUnsignedShort());
-                } else {
-                    try {
-                        t[i - from] = d.readUTF();
-                    } catch (UTFDataFormatException e) { // its bytes were read: the next title follows
-                        t[i - from] = "?";
-                    }
+                    continue;
                 }
+                String title;
+                try {
+                    title = d.readUTF();
+                } catch (UTFDataFormatException e) { // its bytes were read: the next title follows
+                    title = "?";
+                }
+                while (j < n && idx[j] == i) t[j++] = title;
             }
         } finally {
             s.close();
         }
         return t;
+    }
+
+    /** What each of n ascending positions is in: its chapter's title, or the volume's name outside the chapters. */
+    String[] names(int[] pos, int n) throws IOException {
+        int[] idx = new int[n];
+        int k = 0;
+        for (int i = 0; i < n; i++) {
+            int c = chapterAt(pos[i]);
+            if (c >= 0) idx[k++] = c;
+        }
+        int[] some = new int[k];
+        System.arraycopy(idx, 0, some, 0, k);
+        String[] t = titles(some), r = new String[n];
+        for (int i = 0, j = 0; i < n; i++) r[i] = chapterAt(pos[i]) >= 0 ? t[j++] : name();
+        return r;
     }
 
     /** How many chapters begin at or before p. */
@@ -619,18 +882,24 @@ final class Book {
     /**
      * Shows the page that begins with the next chapter's heading (dir > 0), or with the last heading
      * before this page: the page's own chapter's unless the page begins with it, then the previous
-     * one, as a player's back key does. False when there is no such heading.
+     * one, as a player's back key does. False, and the page unchanged, when there is no such heading.
      */
     boolean chapter(int dir) throws IOException {
-        int i = dir > 0 ? upTo(start) : upTo(start - 1) - 1;
-        if (i < 0 || i >= chapters) return false;
-        turnTo(at[i]);
-        return true;
+        int was = start;
+        for (int i = dir > 0 ? upTo(start) : upTo(start - 1) - 1; i >= 0 && i < chapters; i += dir > 0 ? 1 : -1) {
+            turnTo(at[i]);
+            if (dir > 0 ? start > was : start < was) return true;
+        }
+        if (start != was) turnTo(was);
+        return false;
     }
 
-    /** What the status line names: the title of the chapter this page is in, or else the volume. */
+    /**
+     * What the status line names: the title of the chapter whose text is on the page (the last heading
+     * that begins at or before its last line), or else the volume.
+     */
     synchronized String heading() throws IOException {
-        int i = chapterAt(start);
+        int i = chapterAt(count > 0 ? from[count - 1] : start);
         if (i < 0) return name();
         if (i != headed) {
             heading = titles(i, 1)[0];

@@ -1,29 +1,41 @@
 import java.io.IOException;
 import java.io.InputStream;
+import java.util.Calendar;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Graphics;
 
 /**
- * The one screen of the reader: the page with its status line, or a panel drawn over it (a list to
- * choose from, a text to read, the jump gauge, the chapters). Everything is drawn here and driven by keys alone,
- * so no runtime's own command bar, list or dialog is ever needed; TomeView decides what a choice
- * does. The canvas carries no commands: a runtime that would draw a bar for them then covers nothing.
+ * The one screen of the reader: the page with its status line, and over it a panel that rises from
+ * the bottom (a list to choose from, a text to read, a gauge, a question) with a bar of what the
+ * soft keys do. Everything is drawn here and driven by keys or by touch, so no runtime's own command
+ * bar, list or dialog is ever needed; TomeView decides what a choice does. The canvas carries no
+ * commands: a runtime that would draw a bar for them then covers nothing. Every size is taken from
+ * the canvas as it is painted, so a screen that turns or changes size lays the page out again from
+ * its first character, and touch areas are parts of the screen, never fixed pixels.
+ *
+ * Keys, touches, paints and the reader's own thread may come on different threads (one runtime paints
+ * on whichever thread asks for it), so each holds the book's lock while it reads or changes the page
+ * and the panels, and repaint() is asked for only once that lock is let go.
  */
 final class Leaf extends Canvas implements Host {
     private static final int[] SIZES = {Font.SIZE_SMALL, Font.SIZE_MEDIUM, Font.SIZE_LARGE};
     private static final int MARGIN = 2;
+    private static final int ANCHOR = Graphics.TOP | Graphics.LEFT;
 
     /** Panels; 0 is the page. A panel lists items and may let the reader pick one. */
-    static final int PAGE = 0, MENU = 1, FONTS = 2, MARKS = 3, JUMP = 4, TEXT = 5, FAIL = 6, TOC = 7;
+    static final int PAGE = 0, MENU = 1, FONTS = 2, MARKS = 3, JUMP = 4, TEXT = 5, FAIL = 6, TOC = 7, PACE = 8,
+            ASK = 9;
 
     private final TomeView app;
     final Book book;
-    Font font;
-    int size;
-    boolean night;
+    private final String platform = System.getProperty("microedition.platform");
+    Font font, bold;
+    int size, scheme;
     /** False until the saved state is applied: a runtime may paint before the MIDlet has started. */
     boolean ready;
+    /** Pages turn by themselves. */
+    boolean auto;
     private int laidW = -1, laidH;
 
     int panel;
@@ -32,11 +44,20 @@ final class Leaf extends Canvas implements Host {
     String[] items;
     int n, base;
     int sel, top;
-    private boolean pick;
-    private String left, middle;
+    /** The gauge's value: tenths of a percent for 跳转, seconds for 自动翻页. */
+    int value;
+    private boolean pick, tall;
+    private String left, middle, body;
+    private int wrapped; // the width a text panel's body was wrapped to
 
     String toast;
     long toastUntil;
+
+    // The panel as last measured: where its sheet begins, its title row, rows and bar.
+    private int sheet, hh, rh, shown, bar;
+    // A finger on the screen: where it went down, the list's top then, whether it has moved.
+    private int px, py, grab;
+    private boolean dragged, gauged;
 
     Leaf(TomeView app) {
         this.app = app;
@@ -44,8 +65,8 @@ final class Leaf extends Canvas implements Host {
         setSize(1);
     }
 
-    public int charWidth(char c) {
-        return font.charWidth(c);
+    public int charWidth(char c, boolean heavy) {
+        return (heavy ? bold : font).charWidth(c);
     }
 
     public InputStream open(String name) {
@@ -55,15 +76,16 @@ final class Leaf extends Canvas implements Host {
     void setSize(int s) {
         size = s;
         font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[s]);
+        bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[s]);
         laidW = -1;
-        repaint();
     }
 
     /**
-     * Shows a panel; pick says whether items can be chosen (else they are lines of text to read).
-     * Without a list it shows the book's chapters, reading the titles as they come into view.
+     * Shows a panel. With a left soft key its items can be chosen (the gauges' items are to read),
+     * else they are lines of text; bookmarks take two lines each. Without a list it shows the book's
+     * chapters, reading the titles as they come into view.
      */
-    void open(int what, String head, String[] list, int chosen, boolean choose, String leftKey, String middleKey) {
+    void open(int what, String head, String[] list, int chosen, String leftKey, String middleKey) {
         panel = what;
         title = head;
         items = list;
@@ -71,16 +93,26 @@ final class Leaf extends Canvas implements Host {
         base = list == null ? -1 : 0;
         sel = chosen;
         top = 0;
-        pick = choose;
+        pick = leftKey != null && what != JUMP && what != PACE;
+        tall = what == MARKS || what == ASK;
+        body = null;
         left = leftKey;
         middle = middleKey;
-        repaint();
     }
 
-    /** Shows a text panel: its lines wrapped to the screen, scrolled by keys. */
-    void text(int what, String head, String body) {
+    /** Shows a text panel: its lines wrapped to the screen, again whenever the screen's width changes. */
+    void text(int what, String head, String text) {
+        open(what, head, new String[0], 0, null, null);
+        body = text;
+        wrapped = -1;
+        wrap(getWidth());
+    }
+
+    private void wrap(int width) {
+        if (body == null || width == wrapped) return;
+        wrapped = width;
         Font f = ui();
-        int w = getWidth() - 4 * MARGIN;
+        int w = width - 4 * MARGIN;
         String[] out = new String[body.length() + 1];
         int k = 0, a = 0, x = 0;
         for (int i = 0; i <= body.length(); i++) {
@@ -93,15 +125,15 @@ final class Leaf extends Canvas implements Host {
             }
             if (c != '\n') x += cw;
         }
-        String[] lines = new String[k];
-        System.arraycopy(out, 0, lines, 0, k);
-        open(what, head, lines, 0, false, null, null);
+        items = new String[k];
+        System.arraycopy(out, 0, items, 0, k);
+        n = k;
     }
 
     void close() {
         panel = PAGE;
         items = null;
-        repaint();
+        body = null;
     }
 
     private static Font ui() {
@@ -122,63 +154,100 @@ final class Leaf extends Canvas implements Host {
         return font.getHeight() + 2;
     }
 
-    private int rowHeight() {
-        return ui().getHeight() + 4;
+    /** The panel's geometry on a screen h pixels high; lists of chapters, bookmarks and texts fill it. */
+    private void measure(int h) {
+        Font f = ui();
+        hh = f.getHeight() + 4;
+        rh = tall ? hh + small().getHeight() + 2 : hh;
+        bar = small().getHeight() + 4;
+        int room = h - hh - bar;
+        shown = room / rh;
+        boolean fill = panel == TOC || panel == MARKS || panel == TEXT || panel == FAIL;
+        if (!fill && shown > n) shown = n;
+        if (shown < 1) shown = 1;
+        sheet = fill ? 0 : h - hh - shown * rh - bar;
+        if (sheet < 0) sheet = 0;
+        if (pick) {
+            if (sel < top) top = sel;
+            if (sel >= top + shown) top = sel - shown + 1;
+        }
     }
 
-    /** Rows of items a panel shows at once. */
-    private int rows() {
-        int r = (getHeight() - 2 * rowHeight() - small().getHeight()) / rowHeight();
-        return r < 1 ? 1 : r;
+    /** HH:MM, as the phone's clock says. */
+    static String clock() {
+        Calendar c = Calendar.getInstance();
+        int h = c.get(Calendar.HOUR_OF_DAY), m = c.get(Calendar.MINUTE);
+        return (h < 10 ? "0" : "") + h + (m < 10 ? ":0" : ":") + m;
     }
 
     public void paint(Graphics g) {
-        try {
-            int w = getWidth(), h = getHeight();
-            int paper = night ? 0x000000 : 0xFFFFFF, ink = night ? 0xB4B4B4 : 0x000000;
-            g.setColor(paper);
-            g.fillRect(0, 0, w, h);
-            if (!ready) return;
-            if (panel != PAGE) {
-                drawPanel(g, w, h, paper, ink);
-                return;
+        synchronized (book) {
+            try {
+                draw(g);
+            } catch (Throwable e) { // show why, on this very paint
+                app.fail(e);
+                try {
+                    draw(g);
+                } catch (Throwable again) {
+                }
             }
-            int top = statusHeight();
-            if (w != laidW || h != laidH) {
-                laidW = w;
-                laidH = h;
-                book.frame(w - 2 * MARGIN, (h - top - MARGIN) / lineHeight());
-                book.show(book.start);
-            }
-            Font small = small();
-            g.setFont(small);
-            g.setColor(0x808080);
-            String pct = book.percent() + "%";
-            int pw = small.stringWidth(pct);
-            g.drawString(pct, w - MARGIN, 1, Graphics.TOP | Graphics.RIGHT);
-            g.drawString(fit(small, book.heading(), w - pw - 4 * MARGIN), MARGIN, 1, Graphics.TOP | Graphics.LEFT);
-            g.drawLine(0, top - 2, w, top - 2);
+        }
+    }
 
-            g.setFont(font);
+    private void draw(Graphics g) throws IOException {
+        int w = getWidth(), h = getHeight();
+        int paper = Look.colour(scheme, 0), ink = Look.colour(scheme, 1), dim = Look.colour(scheme, 2);
+        g.setColor(paper);
+        g.fillRect(0, 0, w, h);
+        if (!ready) return;
+        wrap(w);
+        if (panel != PAGE) measure(h);
+        if (panel == PAGE || sheet > 0) drawPage(g, w, h, ink, dim);
+        if (panel != PAGE) drawPanel(g, w, h, paper, ink, dim);
+    }
+
+    private void drawPage(Graphics g, int w, int h, int ink, int dim) throws IOException {
+        int top = statusHeight();
+        if (w != laidW || h != laidH) {
+            laidW = w;
+            laidH = h;
+            book.fit(w, (h - top - MARGIN) / lineHeight());
+            book.show(book.start);
+        }
+        Font small = small();
+        g.setFont(small);
+        g.setColor(dim);
+        int m = book.margin, x = w - m, gap = small.getHeight() / 2;
+        g.drawString(clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
+        x -= small.stringWidth("00:00") + gap;
+        String where = (auto ? "自动 " : "") + Book.percent(book.permille(book.start));
+        g.drawString(where, x, 1, Graphics.TOP | Graphics.RIGHT);
+        x -= small.stringWidth(where) + gap;
+        g.drawString(fit(small, book.heading(), x - m), m, 1, ANCHOR);
+        g.drawLine(0, top - 2, w, top - 2);
+
+        int lh = lineHeight();
+        for (int i = 0; i < book.count; i++) {
+            String s = book.lines[i];
+            int k = book.kind[i];
+            g.setFont((k & Book.HEAD) != 0 ? bold : font);
+            g.setColor((k & Book.TAIL) != 0 ? dim : ink);
+            int[] xs = book.place(i);
+            for (int j = 0; j < s.length(); j++) {
+                char c = s.charAt(j);
+                if (c > ' ' && c != '\u3000') g.drawChar(c, m + xs[j], top + i * lh, ANCHOR);
+            }
+        }
+        String t = toast; // the reader's thread lets it go without the lock
+        if (t != null && panel == PAGE) {
+            Font f = ui();
+            int tw = f.stringWidth(t) + 8, th = f.getHeight() + 6, ty = h - th - 4;
+            g.setColor(Look.colour(scheme, 0));
+            g.fillRect((w - tw) / 2, ty, tw, th);
             g.setColor(ink);
-            int lh = lineHeight();
-            String[] lines = book.lines; // the saver's thread may repaint while a key lays out a page
-            for (int i = 0; i < book.count && i < lines.length; i++) {
-                if (lines[i] != null) g.drawString(lines[i], MARGIN, top + i * lh, Graphics.TOP | Graphics.LEFT);
-            }
-            if (toast != null) {
-                Font f = ui();
-                int tw = 8, th = f.getHeight() + 6, ty = h - th - 4;
-                for (int i = 0; i < toast.length(); i++) tw += f.charWidth(toast.charAt(i));
-                g.setColor(paper);
-                g.fillRect((w - tw) / 2, ty, tw, th);
-                g.setColor(ink);
-                g.drawRect((w - tw) / 2, ty, tw - 1, th - 1);
-                g.setFont(f);
-                g.drawString(toast, (w - tw) / 2 + 4, ty + 3, Graphics.TOP | Graphics.LEFT);
-            }
-        } catch (Throwable e) {
-            app.fail(e);
+            g.drawRect((w - tw) / 2, ty, tw - 1, th - 1);
+            g.setFont(f);
+            g.drawString(t, (w - tw) / 2 + 4, ty + 3, ANCHOR);
         }
     }
 
@@ -196,121 +265,243 @@ final class Leaf extends Canvas implements Host {
         return t;
     }
 
-    private void drawPanel(Graphics g, int w, int h, int paper, int ink) throws IOException {
-        Font f = ui();
-        int rh = rowHeight();
-        g.setFont(f);
+    private void drawPanel(Graphics g, int w, int h, int paper, int ink, int dim) throws IOException {
+        Font f = ui(), s = small();
+        int m = 2 * MARGIN, y = sheet;
+        g.setColor(paper);
+        g.fillRect(0, y, w, h - y);
         g.setColor(ink);
-        g.drawString(title, MARGIN, 2, Graphics.TOP | Graphics.LEFT);
-        g.drawLine(0, rh - 1, w, rh - 1);
-        int rows = rows();
-        if (pick) {
-            if (sel < top) top = sel;
-            if (sel >= top + rows) top = sel - rows + 1;
-        }
+        if (y > 0) g.drawLine(0, y, w, y);
+        g.setFont(f);
+        g.drawString(title, m, y + 2, ANCHOR);
+        if (panel == TOC) g.drawString((sel + 1) + " / " + n, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
+        g.setColor(dim);
+        g.drawLine(0, y + hh - 1, w, y + hh - 1);
         if (panel == TOC && base != top) {
-            items = book.titles(top, rows);
+            items = book.titles(top, shown);
             base = top;
         }
-        for (int i = top; i < n && i < top + rows; i++) {
-            int y = rh + (i - top) * rh;
+        y += hh;
+        for (int i = top; i < n && i < top + shown; i++, y += rh) {
+            int fg = ink, note = dim;
             if (pick && i == sel) {
+                g.setColor(ink);
                 g.fillRect(0, y, w, rh);
-                g.setColor(paper);
+                fg = note = paper;
             }
-            g.drawString(fit(f, items[i - base], w - 4 * MARGIN), 2 * MARGIN, y + 2,
-                    Graphics.TOP | Graphics.LEFT);
-            g.setColor(ink);
+            String it = items[i - base];
+            int nl = it.indexOf('\n');
+            g.setFont(f);
+            g.setColor(fg);
+            g.drawString(fit(f, nl < 0 ? it : it.substring(0, nl), w - 2 * m), m, y + 2, ANCHOR);
+            if (nl >= 0) {
+                g.setFont(s);
+                g.setColor(note);
+                g.drawString(fit(s, it.substring(nl + 1), w - 2 * m), m, y + hh, ANCHOR);
+            }
         }
-        if (panel == JUMP) { // the gauge, under the figure
-            int y = 3 * rh / 2 + f.getHeight() + 2;
-            g.drawRect(4 * MARGIN, y, w - 8 * MARGIN - 1, 7);
-            g.fillRect(4 * MARGIN, y, (w - 8 * MARGIN) * sel / 100, 8);
+        g.setColor(ink);
+        if (panel == JUMP || panel == PACE) { // the gauge, in the row under the figure
+            int gy = sheet + hh + rh + rh / 2 - 4, gw = w - 4 * m;
+            g.drawRect(2 * m, gy, gw - 1, 7);
+            g.fillRect(2 * m, gy, panel == JUMP ? gw * value / 1000 : gw * (value - Saved.FASTEST)
+                    / (Saved.SLOWEST - Saved.FASTEST), 8);
         }
-        if (top > 0 || top + rows < n) { // a scroll bar when not everything shows
-            int bar = rows * rh, y = rh + bar * top / n;
-            g.fillRect(w - 2, y, 2, bar * rows / n + 1);
+        if (top > 0 || top + shown < n) { // a scroll bar when not everything shows
+            int all = shown * rh;
+            g.fillRect(w - 3, sheet + hh + all * top / n, 3, all * shown / n + 1);
         }
-        Font s = small();
         g.setFont(s);
-        int y = h - s.getHeight() - 1;
-        g.drawLine(0, y - 2, w, y - 2);
-        if (left != null) g.drawString(left, MARGIN, y, Graphics.TOP | Graphics.LEFT);
+        y = h - bar;
+        g.setColor(dim);
+        g.drawLine(0, y, w, y);
+        g.setColor(ink);
+        y += 2;
+        if (left != null) g.drawString(left, m, y, ANCHOR);
         if (middle != null) g.drawString(middle, w / 2, y, Graphics.TOP | Graphics.HCENTER);
-        g.drawString(panel == FAIL ? "退出" : "返回", w - MARGIN, y, Graphics.TOP | Graphics.RIGHT);
+        g.drawString(panel == FAIL ? "退出" : "返回", w - m, y, Graphics.TOP | Graphics.RIGHT);
     }
 
+    // ---- keys
+
     public void keyPressed(int key) {
-        key(key, false);
+        synchronized (book) {
+            key(key, false);
+        }
+        repaint();
     }
 
     public void keyRepeated(int key) {
-        key(key, true);
+        synchronized (book) {
+            key(key, true);
+        }
+        repaint();
     }
 
-    /** Sorts a key into a move or a command; digits go by key code, as some phones map them to games. */
+    /** Sorts a key into an action; digits go by key code, as some phones map them to games. */
     private void key(int key, boolean repeat) {
         try {
+            if (app.stop()) return;
+            toast = null;
             int game = 0;
             try {
                 game = getGameAction(key);
             } catch (IllegalArgumentException e) {
             }
-            int move = 0; // -1 back or up, 1 forward or down, -2 / 2 the bigger step
-            if (key == KEY_NUM2) move = -1;
-            else if (key == KEY_NUM8) move = 1;
-            else if (key == KEY_NUM4) move = -2;
-            else if (key == KEY_NUM6) move = 2;
-            else if (key >= KEY_NUM0 && key <= KEY_NUM9 || key == KEY_STAR || key == KEY_POUND) move = 0;
-            else if (game == UP) move = -1;
-            else if (game == DOWN) move = 1;
-            else if (game == LEFT) move = -2;
-            else if (game == RIGHT) move = 2;
-            boolean menu = key == -6 || key == -21 || key == KEY_NUM5 || game == FIRE && key != KEY_NUM5;
-            boolean back = key == -7 || key == -22 || key == KEY_NUM5;
-            toast = null;
-            if (panel == PAGE) {
-                if (move != 0) app.turn(move > 0 ? 1 : -1);
-                else if (repeat) return;
-                else if (menu) app.menu();
+            int a = key == KEY_NUM2 ? Look.UP : key == KEY_NUM8 ? Look.DOWN : key == KEY_NUM4 ? Look.LEFT
+                    : key == KEY_NUM6 ? Look.RIGHT : key == KEY_NUM5 ? Look.OK : key == KEY_NUM0 && panel != PAGE
+                    ? Look.BACK : key >= KEY_NUM0 && key <= KEY_NUM9 || key == KEY_STAR || key == KEY_POUND ? 0
+                    : Look.action(platform, key, game);
+            if (panel != PAGE) {
+                act(a, key, repeat);
+            } else if (a >= Look.UP && a <= Look.RIGHT) {
+                app.turn(a == Look.UP || a == Look.LEFT ? -1 : 1);
+            } else if (!repeat) {
+                if (a == Look.OK) app.menu();
                 else if (key == KEY_NUM7 || key == KEY_NUM9) app.tenth(key == KEY_NUM9 ? 1 : -1);
                 else if (key == KEY_NUM1 || key == KEY_NUM3) app.turn(key == KEY_NUM3 ? 2 : -2);
                 else if (key == KEY_NUM0) app.mark();
                 else if (key == KEY_STAR) app.font((size + 1) % 3);
-                else if (key == KEY_POUND) app.night();
-                repaint();
-                return;
-            }
-            if (panel == FAIL) {
-                if ((menu || back) && !repeat) app.exit();
-                return;
-            }
-            if (back && !repeat) {
-                close();
-            } else if (panel == JUMP) {
-                int p = sel + (move == 1 || move == -1 ? 10 * move : move / 2);
-                app.jumpTo(p < 0 ? 0 : p > 100 ? 100 : p, menu && !repeat);
-            } else if (menu && !repeat) {
-                if (pick) app.chose(panel, sel);
-            } else if (key == KEY_POUND && panel == MARKS && !repeat) {
-                app.unmark(sel);
-            } else if (move != 0) {
-                int step = move == 1 || move == -1 ? move : move / 2 * rows();
-                int last = n - (pick ? 1 : rows());
-                if (last < 0) last = 0;
-                if (pick) {
-                    sel += step;
-                    if (sel < 0) sel = move == -1 ? last : 0; // wraps only a step at the ends
-                    else if (sel > last) sel = move == 1 ? 0 : last;
-                } else {
-                    top += step;
-                    if (top > last) top = last;
-                    if (top < 0) top = 0;
-                }
-                repaint();
+                else if (key == KEY_POUND) app.scheme();
             }
         } catch (Throwable e) {
             app.fail(e);
         }
+    }
+
+    /** What an action does in a panel, from a key or from a tap on the bar. */
+    private void act(int a, int key, boolean repeat) throws IOException {
+        measure(getHeight());
+        if (panel == FAIL) {
+            if ((a == Look.OK || a == Look.BACK) && !repeat) app.exit();
+        } else if (a == Look.BACK) {
+            if (!repeat) app.back(panel);
+        } else if (panel == JUMP || panel == PACE) {
+            int big = panel == JUMP ? 100 : 5, step = panel == JUMP ? 10 : 1;
+            app.gauge(panel, value + (a == Look.UP ? -big : a == Look.DOWN ? big : a == Look.LEFT ? -step
+                    : a == Look.RIGHT ? step : 0), a == Look.OK && !repeat);
+        } else if (a == Look.OK) {
+            if (pick && !repeat) app.chose(panel, sel);
+        } else if (key == KEY_POUND) {
+            if (panel == MARKS && !repeat) app.ask(sel);
+        } else if (a != 0) {
+            int step = a == Look.UP ? -1 : a == Look.DOWN ? 1 : a == Look.LEFT ? -shown : shown;
+            int last = n - (pick ? 1 : shown);
+            if (last < 0) last = 0;
+            if (pick) {
+                sel += step;
+                if (sel < 0) sel = a == Look.UP ? last : 0; // wraps only a step at the ends
+                else if (sel > last) sel = a == Look.DOWN ? 0 : last;
+            } else {
+                top += step;
+                if (top > last) top = last;
+                if (top < 0) top = 0;
+            }
+        }
+    }
+
+    // ---- touch
+
+    /** Whether y is on the gauge's row of a gauge panel. */
+    private boolean onGauge(int y) {
+        return (panel == JUMP || panel == PACE) && y >= sheet + hh + rh && y < sheet + hh + 2 * rh;
+    }
+
+    private void gauge(int x) throws IOException {
+        int m = 4 * MARGIN, gw = getWidth() - 2 * m, v = x - m < 0 ? 0 : x - m > gw ? gw : x - m;
+        app.gauge(panel, panel == JUMP ? v * 1000 / gw : Saved.FASTEST + (v * (Saved.SLOWEST - Saved.FASTEST) + gw / 2)
+                / gw, false);
+    }
+
+    public void pointerPressed(int x, int y) {
+        synchronized (book) {
+            touch(0, x, y);
+        }
+        repaint();
+    }
+
+    public void pointerDragged(int x, int y) {
+        synchronized (book) {
+            touch(1, x, y);
+        }
+        repaint();
+    }
+
+    public void pointerReleased(int x, int y) {
+        synchronized (book) {
+            touch(2, x, y);
+        }
+        repaint();
+    }
+
+    /**
+     * A finger goes down (0), moves (1) or comes up (2). Down on a gauge sets it, and so does moving
+     * there; moving a list scrolls it without choosing. Coming up is a tap, or the end of a drag: on the
+     * page as Look.touch says; in a panel a tap chooses an item, the bar's thirds are its soft keys, and
+     * outside the panel is the page.
+     */
+    private void touch(int what, int x, int y) {
+        try {
+            int w = getWidth(), h = getHeight();
+            measure(h);
+            if (what == 0) {
+                px = x;
+                py = y;
+                grab = top;
+                dragged = false;
+                gauged = onGauge(y);
+                if (gauged && !app.stop()) gauge(x);
+                return;
+            }
+            if (what == 1) {
+                if (!dragged && Math.abs(x - px) + Math.abs(y - py) <= w / 30 + 2) return;
+                dragged = true;
+                if (gauged) {
+                    gauge(x);
+                } else if (panel != PAGE && panel != FAIL) { // the list follows the finger
+                    int last = n - shown;
+                    top = grab - (y - py) / rh;
+                    if (top > last) top = last;
+                    if (top < 0) top = 0;
+                    if (sel < top) sel = top;
+                    if (sel >= top + shown) sel = top + shown - 1;
+                }
+                return;
+            }
+            if (gauged || app.stop()) return;
+            toast = null;
+            if (panel == PAGE) {
+                int a = Look.touch(w, h, statusHeight(), px, py, x, y, dragged);
+                if (a == Look.PREV || a == Look.NEXT) app.turn(a == Look.NEXT ? 1 : -1);
+                else if (a == Look.MENU) app.menu();
+                else if (a == Look.CHAPTERS) app.act(TomeView.TOC);
+            } else if (!dragged) {
+                if (y < sheet) {
+                    close();
+                } else if (y >= h - bar) {
+                    act(x < w / 3 ? Look.OK : x >= w - w / 3 ? Look.BACK : 0, middle != null ? KEY_POUND : 0, false);
+                } else if (pick && y >= sheet + hh) {
+                    int i = top + (y - sheet - hh) / rh;
+                    if (i < n && i < top + shown) {
+                        sel = i;
+                        app.chose(panel, i);
+                    }
+                }
+            }
+        } catch (Throwable e) {
+            app.fail(e);
+        }
+    }
+
+    // ---- the runtime
+
+    /** The screen changed size (runtimes that know of it say so): the next paint lays the page out again. */
+    public void sizeChanged(int w, int h) {
+        laidW = -1;
+        repaint();
+    }
+
+    public void hideNotify() {
+        app.save(true);
     }
 }

@@ -5,25 +5,28 @@ import java.io.DataOutputStream;
 import java.io.IOException;
 
 /**
- * What the reader remembers about one volume: position, font size, colours and bookmarks, and the
- * bytes of its record. A record of another format or another volume decodes to null.
+ * What the reader remembers about one volume: position, font size, colour scheme, the pace of
+ * turning pages by itself, and bookmarks; and the bytes of its record. A record of another format
+ * or another volume decodes to null; one written by the previous version still reads.
  */
 final class Saved {
-    static final int VERSION = 1;
-    static final int MAX_MARKS = 16;
-    static final int NOTE = 8; // characters of excerpt kept with a bookmark
+    static final int VERSION = 2;
+    static final int MAX_MARKS = 64;
+    static final int NOTE = 12; // characters of excerpt kept with a bookmark
+    static final int SLOWEST = 60, FASTEST = 5; // seconds between pages turned by themselves
 
     int pos;
     int font = 1; // 0 small, 1 medium, 2 large
-    boolean night;
+    int scheme; // 0 day, 1 night, 2 eye care
+    int pace = 15;
     int marks;
     final int[] at = new int[MAX_MARKS];
     final String[] note = new String[MAX_MARKS];
 
-    /** Adds a bookmark in position order; when full, the one nearest the start gives way. */
-    void add(int p, String text) {
+    /** Adds a bookmark in position order; false, and nothing dropped, when the list is full. */
+    boolean add(int p, String text) {
+        if (marks == MAX_MARKS) return false;
         if (text.length() > NOTE) text = text.substring(0, NOTE);
-        if (marks == MAX_MARKS) remove(0);
         int i = marks++;
         for (; i > 0 && at[i - 1] > p; i--) {
             at[i] = at[i - 1];
@@ -31,6 +34,7 @@ final class Saved {
         }
         at[i] = p;
         note[i] = text;
+        return true;
     }
 
     void remove(int i) {
@@ -52,7 +56,8 @@ final class Saved {
             d.writeInt(key);
             d.writeInt(pos);
             d.writeByte(font);
-            d.writeBoolean(night);
+            d.writeByte(scheme);
+            d.writeByte(pace);
             d.writeByte(marks);
             for (int i = 0; i < marks; i++) {
                 d.writeInt(at[i]);
@@ -64,19 +69,27 @@ final class Saved {
         return b.toByteArray();
     }
 
-    /** Decodes a record written for this volume's key, or returns null. */
+    /**
+     * Decodes a record written for this volume's key, or returns null. Version 1 (night on or off, up to
+     * 16 bookmarks) reads as the day or night scheme at the usual pace.
+     */
     static Saved decode(byte[] r, int key) {
         if (r == null) return null;
         try {
             DataInputStream d = new DataInputStream(new ByteArrayInputStream(r));
-            if (d.readByte() != 'S' || d.readByte() != 'X' || d.readByte() != VERSION) return null;
-            if (d.readInt() != key) return null;
+            if (d.readByte() != 'S' || d.readByte() != 'X') return null;
+            int v = d.readByte();
+            if (v != 1 && v != VERSION || d.readInt() != key) return null;
             Saved s = new Saved();
             s.pos = d.readInt();
             s.font = d.readByte();
-            s.night = d.readBoolean();
+            s.scheme = d.readByte();
+            if (v > 1) s.pace = d.readByte();
             int m = d.readByte();
-            if (s.pos < 0 || s.font < 0 || s.font > 2 || m < 0 || m > MAX_MARKS) return null;
+            if (s.pos < 0 || s.font < 0 || s.font > 2 || s.scheme < 0 || s.scheme > (v > 1 ? 2 : 1) || s.pace < FASTEST
+                    || s.pace > SLOWEST || m < 0 || m > (v > 1 ? MAX_MARKS : 16)) {
+                return null;
+            }
             for (int i = 0; i < m; i++) {
                 int p = d.readInt();
                 String t = d.readUTF();

@@ -5,21 +5,19 @@ import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
 
 /**
- * The reader of one volume: opens at the remembered page, answers the keys and the menu, and keeps
- * the position, font, colours and bookmarks in its record store. A background thread saves shortly
- * after the reader stops turning pages, so a phone that kills the MIDlet loses little.
+ * The reader of one volume: opens at the remembered page, answers the keys, taps and the menu, and
+ * keeps the position, font, colours, pace and bookmarks in its record store. A background thread
+ * saves within a fifth of a second of any change, so a phone that kills the MIDlet loses nothing
+ * read; it also keeps the clock on the status line and turns pages when they turn by themselves.
  */
 public class TomeView extends MIDlet implements Runnable {
     private static final String STORE = "shuxia";
-    private static final int SAVE_AFTER_MS = 1500, SAVE_EVERY = 5, TOAST_MS = 2000;
+    private static final int TICK = 200, NOTE_MS = 1500;
 
-    // What the menu offers, in its order; 目录 only in a volume with chapters, and the night item
-    // reads 日间 while night is on.
-    private static final int TOC = 0, JUMP = 1, FONT = 2, NIGHT = 3, MARKS = 4, INFO = 5, HELP = 6, EXIT = 7;
-    private static final String[] MENU = {"目录", "跳转", "字体", "夜间", "书签", "信息", "帮助", "退出"};
-    private static final String HELP_TEXT = "2 4 上 左：上一页\n8 6 下 右：下一页\n5 确认 左软键：菜单\n"
-            + "7 9：退、进十分之一\n1 3：上一章、下一章\n0：加书签\n*：字号\n#：夜间、日间\n\n菜单中：\n2 8 上 下：选\n"
-            + "4 6 左 右：翻屏\n确认 左软键：选定\n5 右软键：返回\n书签中 #：删除";
+    // What the menu offers, in its order; 目录 only in a volume with chapters, and the colours item
+    // names the scheme it turns to.
+    static final int TOC = 0, JUMP = 1, MARKS = 2, FONT = 3, SCHEME = 4, PACE = 5, INFO = 6, HELP = 7, EXIT = 8;
+    private static final String[] MENU = {"目录", "跳转", "书签", "字体", "", "自动翻页", "信息", "帮助", "退出"};
 
     private Display display;
     private Leaf leaf;
@@ -27,10 +25,11 @@ public class TomeView extends MIDlet implements Runnable {
     private Saved saved; // null until the store was read: nothing is saved before that
     private int key;
     private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
+    private int from; // where 跳转 opened, in tenths of a percent
+    private int asked; // the bookmark a deletion asks about
 
     private boolean running, dirty;
-    private long lastTurn;
-    private int turns;
+    private long due; // when the next page turns by itself
 
     protected void startApp() {
         if (display != null) return; // resumed after a pause
@@ -39,19 +38,25 @@ public class TomeView extends MIDlet implements Runnable {
             leaf = new Leaf(this);
             book = leaf.book;
             display.setCurrent(leaf);
-            book.describe(getClass().getResourceAsStream("/0"));
+            book.describe(leaf.open("/0"));
+            String bad = null;
+            try {
+                book.volume(leaf.open("/3"));
+            } catch (IOException e) { // the volume reads on and simply ends; say why
+                bad = e.getMessage();
+            }
             book.open();
             try {
                 book.list();
             } catch (IOException e) { // the text reads on without chapters; say why there are none
-                leaf.toast = e.getMessage();
-                leaf.toastUntil = System.currentTimeMillis() + 2 * TOAST_MS;
+                bad = e.getMessage();
             }
+            if (bad != null) note(bad, 2 * NOTE_MS);
             key = book.info.hashCode() ^ book.title.hashCode();
             load();
             // Everything the first layout depends on is in place before the canvas may lay out.
-            leaf.night = saved.night;
-            book.start = saved.pos < book.total ? saved.pos : 0;
+            leaf.scheme = saved.scheme;
+            book.start = saved.pos < book.flow() ? saved.pos : 0;
             leaf.ready = true;
             leaf.setSize(saved.font);
             running = true;
@@ -59,21 +64,23 @@ public class TomeView extends MIDlet implements Runnable {
         } catch (Throwable e) {
             fail(e);
         }
+        leaf.repaint();
     }
 
     protected void pauseApp() {
-        save();
+        save(true);
     }
 
     protected void destroyApp(boolean unconditional) {
         running = false;
-        save();
+        save(true);
         if (book != null) book.close();
     }
 
     /** Shows a readable message in place of the page; any command key then ends the reader. */
     void fail(Throwable e) {
         running = false;
+        leaf.auto = false;
         String m = e instanceof IOException && e.getMessage() != null ? e.getMessage() : "出错：" + e;
         leaf.ready = true;
         leaf.text(Leaf.FAIL, "书匣", m);
@@ -84,42 +91,66 @@ public class TomeView extends MIDlet implements Runnable {
         notifyDestroyed();
     }
 
+    /**
+     * Every tick: saves what changed, lets notes go, turns a page that is due, and repaints for that and
+     * for each new minute of the clock. The page turns under the book's lock, as keys turn it.
+     */
     public void run() {
+        long minute = -1;
         while (running) {
             try {
-                Thread.sleep(250);
+                Thread.sleep(TICK);
             } catch (InterruptedException e) {
             }
-            boolean due;
-            synchronized (this) {
-                due = dirty && (turns >= SAVE_EVERY || System.currentTimeMillis() - lastTurn >= SAVE_AFTER_MS);
-            }
-            if (due) save();
-            if (leaf.toast != null && System.currentTimeMillis() > leaf.toastUntil) {
+            save(false);
+            long now = System.currentTimeMillis();
+            boolean paint = now / 60000 != minute;
+            minute = now / 60000;
+            if (leaf.toast != null && now > leaf.toastUntil) {
                 leaf.toast = null;
-                leaf.repaint();
+                paint = true;
             }
+            if (leaf.auto && now >= due) {
+                due = now + 1000L * saved.pace;
+                paint = true;
+                synchronized (book) {
+                    try {
+                        turned();
+                    } catch (Throwable e) {
+                        fail(e);
+                    }
+                }
+            }
+            if (paint) leaf.repaint();
         }
     }
 
-    private void moved() {
-        synchronized (this) {
-            dirty = true;
-            turns++;
-            lastTurn = System.currentTimeMillis();
-        }
+    private synchronized void moved() {
+        dirty = true;
+    }
+
+    private void note(String s, int ms) {
+        leaf.toast = s;
+        leaf.toastUntil = System.currentTimeMillis() + ms;
     }
 
     // ---- keys on the page
 
-    /** A page on (1) or back (-1), or the next (2) or previous (-2) chapter. */
+    /** A page on (1) or back (-1), or the next (2) or previous (-2) chapter; at either end a note says so. */
     void turn(int dir) throws IOException {
         if (dir == 2 || dir == -2 ? book.chapter(dir) : dir > 0 ? book.next() : book.prev()) moved();
+        else if (dir == 1 || dir == -1) ends(dir);
+    }
+
+    private void ends(int dir) {
+        note(dir > 0 ? "已是最后一页" : "已是第一页", NOTE_MS);
     }
 
     void tenth(int dir) throws IOException {
+        int was = book.start;
         book.tenth(dir);
-        moved();
+        if (book.start != was) moved();
+        else ends(dir);
     }
 
     void font(int size) {
@@ -127,22 +158,37 @@ public class TomeView extends MIDlet implements Runnable {
         moved();
     }
 
-    void night() {
-        leaf.night = !leaf.night;
-        leaf.repaint();
+    /** The next colour scheme: day, night, eye care. */
+    void scheme() {
+        leaf.scheme = (leaf.scheme + 1) % 3;
         moved();
     }
 
-    /** Adds a bookmark at this page unless one is already there, and says which on the page. */
-    void mark() {
+    /** Adds a bookmark at this page unless one is already there or the list is full, and says which on the page. */
+    synchronized void mark() {
         boolean have = false;
         for (int i = 0; i < saved.marks; i++) have |= saved.at[i] == book.start;
-        if (!have) {
-            saved.add(book.start, book.excerpt(Saved.NOTE));
+        boolean added = !have && saved.add(book.start, book.excerpt(Saved.NOTE));
+        dirty |= added;
+        note(have ? "书签已在" : added ? "已加书签" : "书签已满", NOTE_MS);
+    }
+
+    /** Stops pages turning by themselves; true when they were. */
+    boolean stop() {
+        if (!leaf.auto) return false;
+        leaf.auto = false;
+        return true;
+    }
+
+    /** A page is due to turn by itself; at the end of the volume they stop, and a note says so. */
+    private void turned() throws IOException {
+        if (!leaf.auto) return;
+        if (book.next()) {
             moved();
+        } else {
+            leaf.auto = false;
+            ends(1);
         }
-        leaf.toast = have ? "书签已在" : "已加书签";
-        leaf.toastUntil = System.currentTimeMillis() + TOAST_MS;
     }
 
     // ---- the menu and its panels
@@ -151,83 +197,134 @@ public class TomeView extends MIDlet implements Runnable {
         first = book.chapters > 0 ? TOC : JUMP;
         String[] items = new String[MENU.length - first];
         for (int i = 0; i < items.length; i++) items[i] = MENU[first + i];
-        if (leaf.night) items[NIGHT - first] = "日间";
-        leaf.open(Leaf.MENU, "菜单", items, 0, true, "选择", null);
+        items[SCHEME - first] = Look.name((leaf.scheme + 1) % 3);
+        leaf.open(Leaf.MENU, "菜单", items, 0, "选择", null);
     }
 
     /** The reader chose item i of a list panel. */
     void chose(int panel, int i) throws IOException {
-        if (panel == Leaf.FONTS) {
-            leaf.close();
-            font(i);
-        } else if (panel == Leaf.MARKS) {
-            if (i == 0) {
-                mark();
-                leaf.close();
-            } else {
-                book.turnTo(saved.at[i - 1]);
-                moved();
-                leaf.close();
-            }
-        } else if (panel == Leaf.TOC) {
-            book.turnTo(book.at[i]);
-            moved();
-            leaf.close();
-        } else if (panel == Leaf.MENU) {
+        if (panel == Leaf.MENU) {
             act(first + i);
+            return;
         }
+        if (panel == Leaf.FONTS) {
+            font(i);
+        } else if (panel == Leaf.MARKS && i == 0) {
+            mark();
+        } else if (panel == Leaf.ASK) {
+            unmark(asked);
+            return;
+        } else {
+            book.turnTo(panel == Leaf.MARKS ? saved.at[i - 1] : book.at[i]);
+            moved();
+        }
+        leaf.close();
     }
 
-    private void act(int what) throws IOException {
-        if (what == TOC) { // the chapter this page is in selected
-            int i = book.chapterAt(book.start);
-            leaf.open(Leaf.TOC, "目录", null, i < 0 ? 0 : i, true, "选择", null);
+    /** Back from a panel: a question goes back to its list, anything else to the page. */
+    void back(int panel) throws IOException {
+        if (panel == Leaf.ASK) listMarks(asked + 1);
+        else leaf.close();
+    }
+
+    void act(int what) throws IOException {
+        if (what == TOC && book.chapters == 0) what = JUMP;
+        if (what == TOC) { // the chapter named on the status line selected
+            int i = book.chapterAt(book.count > 0 ? book.from[book.count - 1] : book.start);
+            leaf.open(Leaf.TOC, "目录", null, i < 0 ? 0 : i, "选择", null);
         } else if (what == JUMP) {
-            jumpTo(book.percent(), false);
+            from = book.permille(book.start);
+            gauge(Leaf.JUMP, from, false);
         } else if (what == FONT) {
-            leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大"}, leaf.size, true, "选择", null);
-        } else if (what == NIGHT) {
+            leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大"}, leaf.size, "选择", null);
+        } else if (what == SCHEME) {
             leaf.close();
-            night();
+            scheme();
         } else if (what == MARKS) {
             listMarks(0);
+        } else if (what == PACE) {
+            gauge(Leaf.PACE, saved.pace, false);
         } else if (what == INFO) {
             leaf.text(Leaf.TEXT, "信息", "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker
-                    + "\n字数：" + book.letters() + "\n位置：" + book.percent() + "%");
+                    + "\n字数：" + book.letters() + "\n位置：" + Book.percent(book.permille(book.start))
+                    + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : ""));
         } else if (what == HELP) {
-            leaf.text(Leaf.TEXT, "帮助", HELP_TEXT);
+            leaf.text(Leaf.TEXT, "帮助", help());
         } else if (what == EXIT) {
             exit();
         }
     }
 
-    /** Shows the jump gauge at percent p, or, when go, jumps there and returns to the page. */
-    void jumpTo(int p, boolean go) throws IOException {
-        if (go) {
-            book.jump(p);
-            moved();
-            leaf.close();
-            return;
-        }
-        leaf.open(Leaf.JUMP, "跳转", new String[] {p + "%", "", "4 6：减、加 1%", "2 8：减、加 10%"}, p, false, "跳转", null);
+    /** The keys and touches that do something in this volume. */
+    private String help() {
+        boolean toc = book.chapters > 0;
+        return "2 4 上 左：上一页\n8 6 下 右：下一页\n5 确认 左软键：菜单\n7 9：退、进十分之一\n"
+                + (toc ? "1 3：上一章、下一章\n" : "") + "0：加书签\n*：字号\n#：日间、夜间、护眼\n任意键：停止自动翻页\n\n菜单中：\n"
+                + "2 8 上 下：选\n4 6 左 右：翻屏\n5 确认 左软键：选定\n0 右软键 清除：返回\n书签中 #：删除"
+                + (leaf.hasPointerEvents() ? "\n\n触屏：\n点右、下：下一页\n点左、上：上一页\n点中间：菜单\n点状态栏：" + (toc ? "目录" : "跳转")
+                        + "\n拖动：翻页、滚动\n点面板外：返回" : "");
     }
 
-    private void listMarks(int chosen) {
-        String[] items = new String[saved.marks + 1];
+    /**
+     * Shows the gauge of 跳转 (tenths of a percent) or of 自动翻页 (seconds) at v; when go, jumps there
+     * (staying put when nothing was changed) or starts turning pages at that pace.
+     */
+    void gauge(int panel, int v, boolean go) throws IOException {
+        if (panel == Leaf.JUMP) {
+            v = v < 0 ? 0 : v > 1000 ? 1000 : v;
+            if (go) {
+                if (v != from) {
+                    book.jump(v);
+                    moved();
+                }
+                leaf.close();
+                return;
+            }
+            leaf.open(Leaf.JUMP, "跳转", new String[] {Book.percent(v), "", "4 6：减、加 1%", "2 8：减、加 10%"}, 0, "跳转",
+                    null);
+        } else {
+            v = v < Saved.FASTEST ? Saved.FASTEST : v > Saved.SLOWEST ? Saved.SLOWEST : v;
+            if (go) {
+                synchronized (this) {
+                    saved.pace = v;
+                    dirty = true;
+                }
+                leaf.close();
+                due = System.currentTimeMillis() + 1000L * v;
+                leaf.auto = true;
+                return;
+            }
+            leaf.open(Leaf.PACE, "自动翻页", new String[] {"每 " + v + " 秒翻一页", "", "4 6：减、加 1 秒", "2 8：减、加 5 秒"}, 0,
+                    "开始", null);
+        }
+        leaf.value = v;
+    }
+
+    /** Lists the bookmarks, each with its chapter, position and first words, chosen selected. */
+    private void listMarks(int chosen) throws IOException {
+        int m = saved.marks;
+        String[] names = book.names(saved.at, m), items = new String[m + 1];
         items[0] = "添加书签";
-        for (int i = 0; i < saved.marks; i++) {
-            int p = book.total > 0 ? (int) ((long) saved.at[i] * 100 / book.total) : 0;
-            items[i + 1] = p + "% " + saved.note[i];
+        for (int i = 0; i < m; i++) {
+            items[i + 1] = Book.percent(book.permille(saved.at[i])) + " " + names[i] + "\n" + saved.note[i];
         }
-        leaf.open(Leaf.MARKS, "书签", items, chosen < items.length ? chosen : items.length - 1, true, "选择",
-                saved.marks > 0 ? "#删除" : null);
+        leaf.open(Leaf.MARKS, "书签 " + m + " / " + Saved.MAX_MARKS, items, chosen < m ? chosen : m, "选择",
+                m > 0 ? "#删除" : null);
     }
 
-    void unmark(int i) {
+    /** Asks before deleting item i of the bookmark list. */
+    void ask(int i) {
         if (i < 1) return;
-        saved.remove(i - 1);
-        moved();
-        listMarks(i);
+        asked = i - 1;
+        leaf.open(Leaf.ASK, "删除这个书签？", new String[] {leaf.items[i]}, 0, "删除", null);
+    }
+
+    private void unmark(int i) throws IOException {
+        synchronized (this) {
+            saved.remove(i);
+            dirty = true;
+        }
+        listMarks(i + 1);
     }
 
     // ---- the record store
@@ -270,28 +367,33 @@ public class TomeView extends MIDlet implements Runnable {
     }
 
     /**
-     * Keeps one record: replaces it, then deletes every older one, newest first. Some runtimes add a
-     * record on setRecord or renumber the later records on delete; this order never loses the newest.
+     * Saves when something changed (or always): takes the record under the lock, then keeps one
+     * record: replaces it, then deletes every older one, newest first. Some runtimes add a record on
+     * setRecord or renumber the later records on delete; this order never loses the newest.
      */
-    private synchronized void save() {
-        if (book == null || leaf == null || saved == null) return;
-        dirty = false;
-        turns = 0;
-        saved.pos = book.start;
-        saved.font = leaf.size;
-        saved.night = leaf.night;
-        byte[] b = saved.encode(key);
-        RecordStore rs = null;
-        try {
-            rs = RecordStore.openRecordStore(STORE, true);
-            int[] ids = ids(rs);
-            if (ids.length == 1) rs.setRecord(ids[0], b, 0, b.length);
-            else rs.addRecord(b, 0, b.length);
-            ids = ids(rs);
-            for (int i = ids.length - 2; i >= 0; i--) rs.deleteRecord(ids[i]);
-        } catch (Exception e) { // a full or broken store must not stop reading
-        } finally {
-            close(rs);
+    void save(boolean always) {
+        byte[] b;
+        synchronized (this) {
+            if (saved == null || !dirty && !always) return;
+            dirty = false;
+            saved.pos = book.start;
+            saved.font = leaf.size;
+            saved.scheme = leaf.scheme;
+            b = saved.encode(key);
+        }
+        synchronized (STORE) {
+            RecordStore rs = null;
+            try {
+                rs = RecordStore.openRecordStore(STORE, true);
+                int[] ids = ids(rs);
+                if (ids.length == 1) rs.setRecord(ids[0], b, 0, b.length);
+                else rs.addRecord(b, 0, b.length);
+                ids = ids(rs);
+                for (int i = ids.length - 2; i >= 0; i--) rs.deleteRecord(ids[i]);
+            } catch (Exception e) { // a full or broken store must not stop reading
+            } finally {
+                close(rs);
+            }
         }
     }
 

@@ -19,6 +19,7 @@ public class BookTest {
     static final class FakeHost implements Host {
         final byte[] part;
         byte[] list; // the chapter list, when the volume has one
+        byte[] next; // which volume this is, when the volume says
         int opens, listOpens, measured;
         boolean knowsLength = true;
 
@@ -26,12 +27,13 @@ public class BookTest {
             this.part = part;
         }
 
-        public int charWidth(char c) {
+        public int charWidth(char c, boolean bold) {
             measured++;
             return c >= 0x2E80 ? 2 : 1;
         }
 
         public InputStream open(String name) {
+            if (name.equals("/3")) return next == null ? null : new ByteArrayInputStream(next);
             if (name.equals("/2")) {
                 if (list == null) return null;
                 listOpens++;
@@ -87,7 +89,7 @@ public class BookTest {
     static Book open(String text, int width, int rows) throws IOException {
         Book b = new Book(new FakeHost(part(text)));
         b.open();
-        b.frame(width, rows);
+        b.frame(width, rows, false);
         b.show(0);
         return b;
     }
@@ -204,11 +206,181 @@ public class BookTest {
             {"中abcdefgh", 6, new String[] {"中abcd", "efgh"}},
             {"中abcd，", 6, new String[] {"中", "abcd，"}},
             {"1400000字", 5, new String[] {"14000", "00字"}},
+            // Full-width digits and letters keep together as words; an ASCII bracket never ends a line.
+            {"一二１２３", 6, new String[] {"一二", "１２３"}},
+            {"一二ＡＢ", 6, new String[] {"一二", "ＡＢ"}},
+            {"一二(三四", 6, new String[] {"一二", "(三四"}},
+            {"一[二三", 4, new String[] {"一", "[二", "三"}},
+            // A line after a wrap does not begin with blanks.
+            {"一二\u3000三", 4, new String[] {"一二", "三"}},
+            {"一二  \r\n三", 4, new String[] {"一二", "三"}},
         };
         for (Object[] c : cases) {
             Book b = open((String) c[0], (Integer) c[1], 10);
             assertEquals("text " + c[0], Arrays.asList((String[]) c[2]), page(b));
         }
+    }
+
+    @Test
+    public void hangsMarksAndJustifiesLines() throws IOException {
+        Object[][] cases = { // text, width, marks may hang, lines, where the first line's characters go
+            // The mark stands past the width rather than take 三 down with it; one before another closing mark cannot.
+            {"一二三，四", 6, true, new String[] {"一二三，", "四"}, "0 2 4 6"},
+            {"一二三。」四", 6, true, new String[] {"一二", "三。」", "四"}, "0 4"},
+            {"一二三，四", 6, false, new String[] {"一二", "三，四"}, "0 4"},
+            // What a line leaves over goes between characters, the first gaps taking the odd pixels ...
+            {"一二三四五六", 7, false, new String[] {"一二三", "四五六"}, "0 3 5"},
+            {"一二三四五六七八", 11, false, new String[] {"一二三四五", "六七八"}, "0 3 5 7 9"},
+            {"一二三四五六七八", 9, false, new String[] {"一二三四", "五六七八"}, "0 3 5 7"},
+            // ... never inside a word, nor after the blanks at its end; a line that ends its paragraph keeps its place.
+            {"ab cd ef", 6, false, new String[] {"ab cd ", "ef"}, "0 1 3 4 5 6"},
+            {"中abc中文", 6, false, new String[] {"中abc", "中文"}, "0 3 4 5"},
+            {"一二三\r\n四", 9, false, new String[] {"一二三", "四"}, "0 2 4"},
+            {"abcdefghij", 4, false, new String[] {"abcd", "efgh", "ij"}, "0 1 2 3"},
+        };
+        for (Object[] c : cases) {
+            Book b = new Book(new FakeHost(part((String) c[0])));
+            b.open();
+            b.frame((Integer) c[1], 10, (Boolean) c[2]);
+            b.show(0);
+            assertEquals("text " + c[0], Arrays.asList((String[]) c[3]), page(b));
+            int[] xs = b.place(0);
+            StringBuilder at = new StringBuilder();
+            for (int i = 0; i < b.lines[0].length(); i++) at.append(i > 0 ? " " : "").append(xs[i]);
+            assertEquals("text " + c[0], c[4], at.toString());
+            assertEquals((Boolean) c[2] && b.lines[0].length() == 4, (b.kind[0] & Book.HANG) != 0);
+        }
+    }
+
+    @Test
+    public void framesTheTextInWholeCharactersBetweenEqualMargins() throws IOException {
+        int[][] cases = { // screen width, margin, text width (CJK 2 wide; a screen too narrow for one still gets a line)
+            {240, 2, 236}, {11, 2, 6}, {10, 2, 6}, {9, 2, 4}, {5, 2, 1},
+        };
+        for (int[] c : cases) {
+            Book b = new Book(new FakeHost(part("x")));
+            b.fit(c[0], 3);
+            assertEquals("screen " + c[0], c[1], b.margin);
+            assertEquals("screen " + c[0], c[2], b.width);
+            assertTrue(c[0] - b.width - b.margin - b.margin <= 1);
+        }
+    }
+
+    static byte[] volume(int number, int count, String next) throws IOException {
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        DataOutputStream d = new DataOutputStream(b);
+        d.writeShort(number);
+        d.writeShort(count);
+        d.writeUTF(next);
+        return b.toByteArray();
+    }
+
+    static Book volume(String text, byte[] next, int width, int rows) throws IOException {
+        FakeHost host = new FakeHost(part(text));
+        host.next = next;
+        Book b = new Book(host);
+        b.title = "红楼梦_part_1";
+        b.volume(host.open("/3"));
+        b.open();
+        b.frame(width, rows, false);
+        b.show(0);
+        return b;
+    }
+
+    @Test
+    public void theLastPageSaysWhatComesNext() throws IOException {
+        String text = novel(30);
+        Object[][] cases = { // entry 3, the closing line
+            {volume(1, 6, "hlm_part_2.jar"), "本卷完·下一卷：红楼梦2（hlm_part_2.jar）"},
+            {volume(2, 3, ""), "本卷完"},
+            {volume(6, 6, ""), "全书完"},
+            {volume(1, 1, ""), "全书完"},
+            {null, null},
+        };
+        for (Object[] c : cases) {
+            Book b = volume(text, (byte[]) c[0], 13, 6);
+            List<String> shown = new ArrayList<>();
+            while (b.next()) shown.add(b.start + " " + page(b));
+            StringBuilder closing = new StringBuilder();
+            for (int i = 0; i < b.count; i++) {
+                if ((b.kind[i] & Book.TAIL) != 0) closing.append(b.lines[i]);
+                else assertEquals("the closing line comes last", 0, closing.length());
+            }
+            assertEquals(c[1] == null ? "" : c[1], closing.toString().replace(" ", ""));
+            assertTrue(b.last);
+            if (c[1] != null) assertEquals(1000, b.permille(b.from[b.count - 1]));
+            // The last page from a jump ends with the closing line too, and turning on from the page before it
+            // comes back to it.
+            String at = page(b).toString();
+            b.jump(1000);
+            assertTrue(b.last);
+            assertTrue(at.endsWith(c[1] == null ? "]" : page(b).get(b.count - 1) + "]"));
+            int end = b.start;
+            assertTrue(b.prev());
+            assertTrue(b.next());
+            assertEquals(end, b.start);
+        }
+        Book b = volume(text, volume(2, 6, "hlm_part_3.jar"), 13, 6);
+        assertEquals(2, b.volume);
+        assertEquals(6, b.volumes);
+        assertEquals("hlm_part_3.jar", b.next);
+        // The closing line is laid out like any line: centred, in whole words.
+        b = volume("一二三", volume(6, 6, ""), 13, 6);
+        assertEquals(Arrays.asList("一二三", "", "全书完"), page(b));
+        assertEquals(Book.TAIL | Book.END, b.kind[2]);
+        assertEquals((13 - 6) / 2, b.place(2)[0]);
+        assertEquals("only the text counts as read", 1000, b.permille(b.total));
+    }
+
+    @Test
+    public void refusesADamagedEntry3() throws IOException {
+        byte[] good = volume(1, 2, "a_part_2.jar");
+        byte[][] damaged = {{}, Arrays.copyOf(good, good.length - 1), volume(0, 2, "x"), volume(3, 2, "x")};
+        for (byte[] d : damaged) {
+            try {
+                volume("text", d, 13, 6);
+                fail("accepted " + Arrays.toString(d));
+            } catch (IOException e) {
+                assertEquals(Book.BAD_NEXT, e.getMessage());
+            }
+        }
+    }
+
+    @Test
+    public void tenthsComeBackToTheVeryPageLeft() throws IOException {
+        Book b = open(novel(150), 13, 6);
+        for (int i = 0; i < 5; i++) b.next();
+        int p = b.start;
+        b.tenth(1); // 9 then 7
+        int q = b.start;
+        b.tenth(-1);
+        assertEquals(p, b.start);
+        b.tenth(-1); // 7 then 9: from near the start, 7 is the first page
+        assertEquals(0, b.start);
+        b.tenth(1);
+        assertEquals(p, b.start);
+        b.tenth(1); // 9 9 7 7
+        assertEquals(q, b.start);
+        b.tenth(1);
+        int r = b.start;
+        b.tenth(-1);
+        assertEquals(q, b.start);
+        b.tenth(-1);
+        assertEquals(p, b.start);
+        int moves = 0; // to the last page, where 9 says it is the end, and all the way back
+        for (; !b.last; moves++) b.tenth(1);
+        int end = b.start;
+        b.tenth(1);
+        assertEquals(end, b.start);
+        for (int i = 0; i < moves; i++) b.tenth(-1);
+        assertEquals(p, b.start);
+        // Any other move in between: the next tenth is counted from the page then shown.
+        b.tenth(1);
+        assertEquals(q, b.start);
+        b.next();
+        b.tenth(-1);
+        assertTrue(b.start != p && b.start < q);
+        assertTrue(r > q);
     }
 
     @Test
@@ -219,7 +391,7 @@ public class BookTest {
         Book b = new Book(host);
         b.open();
         assertEquals(text.length() + 2, b.total);
-        b.frame(20, 7);
+        b.frame(20, 7, false);
         b.show(0);
         List<Integer> starts = new ArrayList<>();
         StringBuilder shown = new StringBuilder();
@@ -230,7 +402,6 @@ public class BookTest {
         } while (b.next());
         assertTrue("only the blank line at the end follows", b.last);
         assertEquals(b.total - 2, b.end);
-        assertEquals(100, b.percent());
         assertEquals("reading forward never reopens", 1, host.opens);
         // Every character shows once, in order; only line breaks and spaces at a wrap are not drawn.
         assertEquals(text.replaceAll("[\r\n ]", ""), shown.toString().replace(" ", ""));
@@ -257,7 +428,7 @@ public class BookTest {
             int p = lines.get(k);
             Book b = new Book(new FakeHost(part(text)));
             b.open();
-            b.frame(17, 5);
+            b.frame(17, 5, false);
             b.go(p); // no history: as after opening at a saved position
             assertEquals(p, b.start);
             assertTrue(b.prev());
@@ -269,21 +440,29 @@ public class BookTest {
     }
 
     @Test
-    public void jumpsLandOnLineStarts() throws IOException {
+    public void aPositionIsThePagesFirstCharacterAndJumpsKeepToIt() throws IOException {
         String text = novel(150);
         List<Integer> lines = lineStarts(text, 13);
         Book b = open(text, 13, 6);
-        for (int pct = 0; pct < 100; pct += 7) {
-            b.jump(pct);
-            assertTrue("at " + pct + "%: " + b.start, lines.contains(b.start));
-            long target = (long) b.total * pct / 100;
-            assertTrue(b.start <= target && target - b.start < 40);
-            assertTrue(b.percent() >= pct);
+        assertEquals("the first page reads 0.0%", "0.0%", Book.percent(b.permille(b.start)));
+        for (int pm = 0; pm < 1000; pm += 37) {
+            b.jump(pm);
+            long t = ((long) b.total * pm + 999) / 1000;
+            assertTrue("at " + pm + ": " + b.start, lines.contains(b.start));
+            assertTrue("the character jumped to is on the first line", b.start <= t && t < b.from[1]);
+            int shown = b.permille(b.start);
+            assertTrue(shown <= pm && pm - shown <= 3);
+            if (b.start == t) assertEquals(pm, shown);
         }
-        b.jump(100);
+        for (int[] c : new int[][] {{0, 0}, {1000, 1000}, {999, 999}, {5, 5}, {264, 264}}) {
+            assertEquals(Book.percent(c[1]), Book.percent(b.permille((int) (((long) b.total * c[0] + 999) / 1000))));
+        }
+        assertEquals("26.4%", Book.percent(264));
+        assertEquals("100.0%", Book.percent(1000));
+        b.jump(1000);
         assertEquals("the text ends in a blank line", b.total - 2, b.end);
         assertEquals(6, b.count);
-        assertEquals(100, b.percent());
+        assertTrue(b.last);
         assertFalse(b.next());
         b.jump(0);
         assertEquals(0, b.start);
@@ -298,8 +477,8 @@ public class BookTest {
         Book b = new Book(host);
         b.open();
         assertEquals(text.length() + 2, b.total);
-        b.frame(30, 4);
-        b.jump(100);
+        b.frame(30, 4, false);
+        b.jump(1000);
         assertEquals(b.total - 2, b.end);
         assertEquals(4, b.count);
     }
@@ -309,14 +488,14 @@ public class BookTest {
         FakeHost host = new FakeHost(part("天地玄黄，宇宙洪荒。abcabc 天地\n日月盈昃，辰宿列张。"));
         Book b = new Book(host);
         b.open();
-        b.frame(7, 20);
+        b.frame(7, 20, false);
         b.show(0);
         // a b c, space, one for the CJK block, and the two full-width marks
         assertEquals(7, host.measured);
         b.next();
         b.show(0);
         assertEquals(7, host.measured);
-        b.frame(9, 20); // a new font forgets the widths
+        b.frame(9, 20, false); // a new font forgets the widths
         b.show(0);
         assertEquals(14, host.measured);
     }
@@ -348,7 +527,6 @@ public class BookTest {
                 starts.add(b.start);
             } while (b.next());
             assertTrue(b.last);
-            assertEquals(100, b.percent());
             // Back through remembered pages exactly, then on from laid out ones: still never a blank top,
             // each page ends where the one after it begins (blank lines between), and next returns.
             for (int i = starts.size() - 1; i > 0; i--) {
@@ -363,7 +541,7 @@ public class BookTest {
             assertEquals((int) starts.get(0), b.start);
 
             // The end, reached by a jump or from a position among the final blank lines, is a full page.
-            b.jump(100);
+            b.jump(1000);
             assertEquals(rows, b.count);
             assertFalse(blank(b.lines[0]));
             assertTrue(b.last);
@@ -396,7 +574,7 @@ public class BookTest {
         assertTrue(b.last);
         assertEquals(6, b.count);
         int end = b.start;
-        b.jump(100);
+        b.jump(1000);
         assertEquals("from the last tenth forward is the last page", end, b.start);
     }
 
@@ -418,7 +596,7 @@ public class BookTest {
         Book b = new Book(host);
         b.open();
         assertEquals(6 + 3 + 2, b.letters()); // the character beyond U+FFFF counts as its two halves
-        b.frame(40, 2);
+        b.frame(40, 2, false);
         b.show(0);
         assertEquals(b.letters(), 11);
         assertEquals("counted once", 2, host.opens);

@@ -30,7 +30,7 @@ public class ChapterTest {
         b.title = "西游记_part_2";
         b.open();
         b.list();
-        b.frame(width, rows);
+        b.frame(width, rows, false);
         b.show(0);
         return b;
     }
@@ -66,7 +66,7 @@ public class ChapterTest {
         assertArrayEquals(new String[] {"𠀀 beyond U+FFFF", "Chapter IV"}, b.titles(2, 2));
         assertArrayEquals(new String[] {"尾声"}, b.titles(5, 10));
         assertEquals(0, b.titles(6, 3).length);
-        assertEquals(5, host.listOpens);
+        assertEquals("nothing to read, nothing opened", 4, host.listOpens);
 
         // A title whose bytes are not modified UTF-8 shows as "?", and the titles after it still read.
         byte[] bad = host.list.clone();
@@ -147,7 +147,7 @@ public class ChapterTest {
             titles[i] = "第" + i + "章";
             text.append("第").append(i).append("章\n");
         }
-        Book b = book(text.toString(), list(at, titles), 20, 3);
+        Book b = book(text.toString(), list(at, titles), 20, 1);
         assertEquals(Book.MAX_CHAPTERS, b.chapters);
         assertEquals(Book.MAX_CHAPTERS, b.at.length);
         int last = Book.MAX_CHAPTERS - 1;
@@ -203,7 +203,8 @@ public class ChapterTest {
         assertTrue(b.next());
         assertTrue(b.next());
         assertTrue(b.start > AT[1] && b.start < AT[2]);
-        assertEquals(TITLES[1], b.heading());
+        assertTrue("the next heading and its text end the page", b.end > AT[2]);
+        assertEquals("the status line names the chapter that ends the page", TITLES[2], b.heading());
         assertTrue(b.chapter(-2));
         assertEquals(second, page(b));
         assertTrue(b.chapter(-2));
@@ -215,7 +216,7 @@ public class ChapterTest {
         assertTrue(b.chapter(2));
         assertEquals(AT[3] + " \u3000\u3000" + TITLES[3], page(b));
         assertFalse("no chapter after the last", b.chapter(2));
-        b.jump(100);
+        b.jump(1000);
         assertFalse(b.chapter(2));
         assertEquals(TITLES[3], b.heading());
         assertTrue(b.chapter(-2));
@@ -232,10 +233,11 @@ public class ChapterTest {
     public void textBeforeTheFirstHeadingIsNoChapter() throws IOException {
         int[] at = {AT[1], AT[2]};
         Book b = book(TEXT, list(at, new String[] {TITLES[1], TITLES[2]}), 30, 4);
-        assertEquals("the volume's name until a chapter begins", "西游记 2", b.heading());
+        assertEquals("the volume's name until a chapter's text is on the page", "西游记 2", b.heading());
         assertFalse(b.chapter(-2));
         assertTrue(b.next());
-        assertEquals("西游记 2", b.heading());
+        assertTrue(b.start < AT[1] && b.end > AT[1]);
+        assertEquals(TITLES[1], b.heading());
         assertTrue(b.chapter(2));
         assertEquals(AT[1], b.start);
         assertEquals(TITLES[1], b.heading());
@@ -250,15 +252,80 @@ public class ChapterTest {
         Book b = new Book(host);
         b.open();
         b.list();
-        b.frame(30, 4);
+        b.frame(30, 4, false);
         b.show(0);
         for (int i = 0; i < 3; i++) assertEquals(TITLES[0], b.heading());
         assertEquals(2, host.listOpens);
         b.next();
-        assertEquals(TITLES[0], b.heading());
-        assertEquals(2, host.listOpens);
-        b.chapter(2);
         assertEquals(TITLES[1], b.heading());
         assertEquals(3, host.listOpens);
+        b.chapter(2);
+        assertEquals(AT[1], b.start);
+        assertEquals(TITLES[1], b.heading());
+        assertEquals(3, host.listOpens);
+        b.chapter(2);
+        assertEquals(TITLES[2], b.heading());
+        assertEquals(4, host.listOpens);
+    }
+
+    /** Whether the line that begins at p is (part of) a heading line of TEXT: the chapter carried over has none. */
+    private static boolean inHeading(int p) {
+        for (int c = 1; c < AT.length; c++) {
+            if (p >= AT[c] && p < TEXT.indexOf("\r\n", AT[c])) return true;
+        }
+        return false;
+    }
+
+    @Test
+    public void headingsAreBoldAndNeverEndAPage() throws IOException {
+        for (int width : new int[] {8, 16, 22, 30}) {
+            for (int rows = 2; rows <= 7; rows++) {
+                Book b = book(TEXT, list(AT, TITLES), width, rows);
+                int headings = 0;
+                do {
+                    int k = b.count - 1, text = 0;
+                    while (k > 0 && Book.blank(b.lines[k])) k--;
+                    for (int i = 0; i < b.count; i++) {
+                        String at = width + "x" + rows + " line " + b.from[i] + " " + b.lines[i];
+                        assertEquals(at, inHeading(b.from[i]), (b.kind[i] & Book.HEAD) != 0);
+                        if ((b.kind[i] & Book.HEAD) != 0) headings++;
+                        if (!Book.blank(b.lines[i]) && (b.kind[i] & Book.HEAD) == 0) text++;
+                        assertFalse("a wrapped heading's line does not begin indented: " + at,
+                                (b.kind[i] & Book.HEAD) != 0 && b.from[i] != AT[3] && b.lines[i].startsWith("\u3000"));
+                    }
+                    if (!b.last && text > 0) {
+                        assertFalse(width + "x" + rows + " page " + b.start + " ends with a heading",
+                                (b.kind[k] & Book.HEAD) != 0);
+                    }
+                } while (b.next());
+                assertTrue(headings >= 3);
+            }
+        }
+    }
+
+    @Test
+    public void aPageNeverBeginsBelowItsHeading() throws IOException {
+        Book b = book(TEXT, list(AT, TITLES), 30, 4);
+        int after = TEXT.indexOf("\r\n", AT[2]) + 2; // the first line of the chapter's text
+        int[] from = {after, after + 1, AT[2] + 3, AT[2]};
+        for (int p : from) {
+            b.go(p);
+            assertEquals("from " + p, AT[2], b.start);
+        }
+        b.go(after + 20); // the paragraph's second line: the heading is on the page before
+        assertTrue(b.start > AT[2]);
+        b.turnTo(AT[3]); // a page that begins with a heading stays where it begins
+        assertEquals(AT[3], b.start);
+    }
+
+    @Test
+    public void namesTheChapterOfEachBookmark() throws IOException {
+        int[] at = {40, 90, 223};
+        Book b = book(TEXT, list(at, new String[] {"甲", "乙", "丙"}), 30, 4);
+        int[] marks = {0, 39, 40, 100, 150, 500};
+        assertArrayEquals(new String[] {"西游记 2", "西游记 2", "甲", "乙", "乙", "丙"}, b.names(marks, 6));
+        assertEquals(0, b.names(marks, 0).length);
+        b = book(TEXT, null, 30, 4); // no chapter list at all
+        assertArrayEquals(new String[] {"西游记 2", "西游记 2"}, b.names(new int[] {0, 99}, 2));
     }
 }

@@ -11,18 +11,21 @@ import java.util.zip.Deflater;
  * Packs the reader template: the manifest first, then the class files in name order, with one fixed
  * timestamp, so that the same classes always give the same bytes. The layout is the plain one old
  * installers accept: sizes and CRC in the local headers, no extra fields, no comments, no zip64.
+ * Every volume carries these bytes, so each entry is deflated as hard as Zopfli can (about a twentieth
+ * smaller than zlib's best), or by zlib when ZOPFLI is not given.
  *
- * Usage: Pack OUT.jar MANIFEST.MF CLASS_DIR
+ * Usage: Pack OUT.jar MANIFEST.MF CLASS_DIR [ZOPFLI]
  */
 public final class Pack {
     private static final int DOS_TIME = 0; // 00:00:00
     private static final int DOS_DATE = (20 << 9) | (1 << 5) | 1; // 2000-01-01
 
     public static void main(String[] args) throws IOException {
-        if (args.length != 3) {
-            System.err.println("usage: Pack OUT.jar MANIFEST.MF CLASS_DIR");
+        if (args.length != 3 && args.length != 4) {
+            System.err.println("usage: Pack OUT.jar MANIFEST.MF CLASS_DIR [ZOPFLI]");
             System.exit(2);
         }
+        zopfli = args.length == 4 ? args[3] : null;
         File[] classes = new File(args[2]).listFiles((d, name) -> name.endsWith(".class"));
         if (classes == null || classes.length == 0) {
             System.err.println("Pack: no class files in " + args[2]);
@@ -32,8 +35,8 @@ public final class Pack {
         ByteArrayOutputStream zip = new ByteArrayOutputStream();
         ByteArrayOutputStream central = new ByteArrayOutputStream();
         int entries = 0;
-        entries += add(zip, central, "META-INF/MANIFEST.MF", Files.readAllBytes(new File(args[1]).toPath()));
-        for (File c : classes) entries += add(zip, central, c.getName(), Files.readAllBytes(c.toPath()));
+        entries += add(zip, central, "META-INF/MANIFEST.MF", new File(args[1]));
+        for (File c : classes) entries += add(zip, central, c.getName(), c);
         int centralOffset = zip.size();
         central.writeTo(zip);
         le(zip, 0x06054b50, 4);
@@ -52,9 +55,10 @@ public final class Pack {
         Files.move(tmp.toPath(), out.toPath(), java.nio.file.StandardCopyOption.REPLACE_EXISTING);
     }
 
-    private static int add(ByteArrayOutputStream zip, ByteArrayOutputStream central, String name, byte[] data) {
-        CRC32 crc = new CRC32();
-        crc.update(data);
+    private static String zopfli;
+
+    /** The raw deflate stream of file: zlib's best, or Zopfli's when that is smaller. */
+    private static byte[] deflate(File file, byte[] data) throws IOException {
         Deflater d = new Deflater(Deflater.BEST_COMPRESSION, true);
         d.setInput(data);
         d.finish();
@@ -62,8 +66,26 @@ public final class Pack {
         byte[] chunk = new byte[4096];
         while (!d.finished()) packed.write(chunk, 0, d.deflate(chunk));
         d.end();
-        boolean stored = packed.size() >= data.length;
-        byte[] body = stored ? data : packed.toByteArray();
+        if (zopfli == null) return packed.toByteArray();
+        Process p = new ProcessBuilder(zopfli, "--deflate", "-c", file.getPath())
+                .redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        byte[] z = p.getInputStream().readAllBytes();
+        try {
+            if (p.waitFor() != 0) throw new IOException(zopfli + " failed on " + file);
+        } catch (InterruptedException e) {
+            throw new IOException(e);
+        }
+        return z.length > 0 && z.length < packed.size() ? z : packed.toByteArray();
+    }
+
+    private static int add(ByteArrayOutputStream zip, ByteArrayOutputStream central, String name, File file)
+            throws IOException {
+        byte[] data = Files.readAllBytes(file.toPath());
+        CRC32 crc = new CRC32();
+        crc.update(data);
+        byte[] packed = deflate(file, data);
+        boolean stored = packed.length >= data.length;
+        byte[] body = stored ? data : packed;
         int method = stored ? 0 : 8;
         int version = stored ? 10 : 20;
         byte[] n = name.getBytes(java.nio.charset.StandardCharsets.US_ASCII);

@@ -28,7 +28,7 @@ build=$(cd "${1:-$root/build/ci}" && pwd) || exit 1
 out=$build/runtime
 drivers=${DRIVERS:-$root/../shared/j2me-runtimes}
 runtimes=${RUNTIMES:-${XDG_CACHE_HOME:-$HOME/.cache}/j2me-runtimes}
-sizes=${SIZES:-240x320 176x208 128x160}
+sizes=${SIZES:-240x320 176x208 128x160 240x400 320x240 360x640}
 export SETTLE=${SETTLE:-0.5}
 started=$(date +%s)
 
@@ -92,7 +92,7 @@ mkdir -p "$out/probe/classes"
 ecj -source 1.3 -target cldc1.1 -encoding UTF-8 -nowarn -bootclasspath "$build/reader/api" \
   -cp "$build/reader/classes" -d "$out/probe/classes" "$here/probe/Probe.java" >"$out/probe/ecj.log" 2>&1 ||
   { cat "$out/probe/ecj.log" >&2; fail_setup "the probe did not compile"; }
-cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$out/probe/classes/"
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build/reader/classes/Look.class" "$out/probe/classes/"
 printf 'MIDlet-1: Probe, , Probe\nMIDlet-Name: Probe\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$out/probe/manifest"
 probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that volume
   local jar=$1 setup=$2 dir
@@ -102,8 +102,9 @@ probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that v
     cp "$out/probe/classes/"*.class "$dir/"
     local entries=(0 1 p)
     unzip -q -o "$jar" 0 1 -d "$dir"
-    # The chapter list, where the volume has one.
+    # The chapter list and which volume this is, where the volume has them.
     if unzip -l "$jar" 2 >/dev/null 2>&1; then unzip -q -o "$jar" 2 -d "$dir" && entries+=(2); fi
+    if unzip -l "$jar" 3 >/dev/null 2>&1; then unzip -q -o "$jar" 3 -d "$dir" && entries+=(3); fi
     printf '%s\n' "$setup" >"$dir/p"
     (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class "${entries[@]}") && mv "$dir.jar.tmp" "$dir.jar"
   fi
@@ -118,6 +119,7 @@ check() { # check OK|FAIL NAME [why]
 # soft1 and soft2 (left and right soft keys), Up Down Left Right; anything else (shot, sleep:N, click:X,Y) as is.
 xkey() {
   case $emu:$1 in
+    *:sleep:* | *:click:*) echo "$1" ;; # before the digits: *:6 would take sleep:6 for the key 6
     microemu:[0-9]) echo "$1" ;;
     *:1) echo KP_7 ;; *:2) echo KP_8 ;; *:3) echo KP_9 ;; *:4) echo KP_4 ;; *:5) echo KP_5 ;;
     *:6) echo KP_6 ;; *:7) echo KP_1 ;; *:8) echo KP_2 ;; *:9) echo KP_3 ;; *:0) echo KP_0 ;;
@@ -146,11 +148,22 @@ pic() { echo "$dir/$1.png"; }
 # left TAG: the MIDlet ended itself during run TAG. FreeJ2ME then exits, so the run has no last picture;
 # MicroEmulator goes back to its launcher and logs the MIDlet's notifyDestroyed.
 left() { [ ! -f "$dir/$1.png" ] || { [ "$emu" = microemu ] && grep -q '^notifyDestroyed' "$dir/$1.log"; }; }
-same() { # same A B WHAT: the two pictures are pixel-identical
+# The status line's clock (HH:MM at its right end) differs between pictures taken in different minutes: a
+# difference that lies only there is no difference then. A picture may show the minute before for a moment.
+minutes() { local t; t=$(stat -c %Y "$1"); echo "$(((t - 3) / 60)) $((t / 60))"; }
+clock_only() { # clock_only A B: the pictures differ only where the clock is, and were taken minutes apart
+  local box w
+  [ "$(minutes "$1")" != "$(minutes "$2")" ] || [ "$(minutes "$1" | tr ' ' '\n' | sort -u | wc -l)" != 1 ] || return 1
+  box=$(convert "$1" "$2" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null) || return 1
+  w=$(identify -format '%w' "$1")
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  ((BASH_REMATCH[3] >= w - 56 && BASH_REMATCH[4] + BASH_REMATCH[2] <= 24))
+}
+same() { # same A B WHAT: the two pictures are pixel-identical (the clock aside, a minute later)
   local a=$dir/$1.png b=$dir/$2.png n
   if [ ! -f "$a" ] || [ ! -f "$b" ]; then check FAIL "$scenario: $3" "no picture $([ -f "$a" ] || echo "$a") $([ -f "$b" ] || echo "$b")"; return; fi
   n=$(compare -metric AE "$a" "$b" "$dir/diff-$1-$2.png" 2>&1 >/dev/null)
-  if [ "$n" = 0 ]; then check OK "$scenario: $3"; else check FAIL "$scenario: $3" "$n pixels differ between $a and $b"; fi
+  if [ "$n" = 0 ] || clock_only "$a" "$b"; then check OK "$scenario: $3"; else check FAIL "$scenario: $3" "$n pixels differ between $a and $b"; fi
 }
 differ() { # differ A B WHAT: the pictures are not the same
   local a=$dir/$1.png b=$dir/$2.png n

@@ -5,124 +5,149 @@
 #
 # Keys are the phone's, by name, and run.sh sends each as its runtime takes it: the digits 0-9, star, pound,
 # soft1 and soft2 (the left and right soft keys) and Up Down Left Right (on hex007 the digits 2 8 4 6). FIRE
-# is not used: hex007 sends it as 5.
+# is not used: hex007 sends it as 5. click:X,Y taps the screen (every runtime here delivers taps; none can
+# drag through the drivers, nor change the screen's size while a MIDlet runs).
+#
+# Where they run, so that the suite stays within 12 minutes at JOBS=3: paging against the layout at every size
+# (240x320, 176x208, 128x160, 240x400, 320x240, 360x640); what else depends on the layout (keys, verse, mixed,
+# chapters) at 240x320 and 128x160, the smallest; the rest, which the reader does whatever the size, at 240x320.
 
-SCENARIOS="paging menus keys restart verse mixed broken chapters saga"
+SCENARIOS="paging menus keys restart verse mixed broken chapters saga touch turned marks"
 
-rep() { # rep N KEY: the key N times
-  local i
-  for ((i = 0; i < $1; i++)); do printf '%s ' "$2"; done
+rep() { # rep N KEY...: the keys N times
+  local i n=$1
+  shift
+  for ((i = 0; i < n; i++)); do printf '%s ' "$@"; done
 }
+at() { [[ " $* " == *" $size "* ]]; }
 
-# 30 pages on and 30 back, against the layout.
+# 30 pages on and 30 back (10 at the sizes where nothing else runs), against the layout, at every size; the
+# first page's clock is the probe's when both are taken in the same minute. The menu at the end is there to be
+# looked at.
 scenario_paging() {
-  local v p
+  local v p n=30
+  at 240x320 128x160 || n=10
   v=$(vol long 1)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
-  run reader "$v" $(rep 30 Down) shot $(rep 30 Up) || return
+  run reader "$v" $(rep $n Down) shot $(rep $n Up) shot soft1 shot soft2 || return
   # shellcheck disable=SC2046
-  run probe "$p" $(rep 30 Down) || return
-  same reader.first probe.first "the first page is the page the layout gives"
-  same reader.1 probe "30 pages on is the page the layout gives"
-  same reader reader.first "30 pages on and 30 back is the first page again"
+  run probe "$p" $(rep $n Down) || return
+  same reader.first probe.first "the first page is the page the layout gives, at 0.0%"
+  same reader.1 probe "$n pages on is the page the layout gives"
+  same reader reader.first "$n pages on and $n back is the first page again"
   differ reader.1 reader.first "the pages turn"
+  differ reader.3 reader.first "the menu rises over the page"
 }
 
-# Every screen of the menu opens by keys and goes back to the same page.
+# Every screen of the menu opens by keys and goes back to the same page. In a panel 5 chooses as the left
+# soft key does; the right soft key and 0 go back.
 scenario_menus() {
+  at 240x320 || return 0
   local v p
   v=$(vol long 1)
   p=$(probe_jar "$v" 10J50)
   run reader "$v" \
     soft1 shot soft2 shot \
-    soft1 Down soft1 shot soft2 shot \
-    soft1 Down Down soft1 shot pound shot \
-    soft1 Down Down Down soft1 shot soft2 shot \
-    soft1 Down Down Down soft1 soft1 sleep:2.5 soft1 Down Down Down soft1 shot Down pound shot soft2 \
-    soft1 Down Down Down Down soft1 shot 5 shot \
-    soft1 Down Down Down Down Down soft1 shot Down shot soft2 shot \
-    soft1 5 shot \
+    soft1 Down Down soft1 shot soft2 shot \
+    soft1 Down Down Down 5 shot pound pound shot \
+    soft1 Down soft1 shot 0 shot \
+    soft1 Down 5 5 sleep:1.8 soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot soft2 \
+    soft1 Down Down Down Down Down soft1 shot 0 shot \
+    soft1 Down Down Down Down Down Down soft1 shot Down shot soft2 shot \
+    soft1 5 shot 5 shot \
     soft1 soft1 shot Down Down Down Down Down Right Left shot soft1 || return
   run probe "$p" || return
   differ reader.1 reader.first "the menu opens on the left soft key"
   same reader.2 reader.first "the right soft key closes the menu"
   differ reader.3 reader.first "字体 opens"
   same reader.4 reader.first "字体 closes on the right soft key"
-  differ reader.5 reader.first "夜间 from the menu turns night on"
-  same reader.6 reader.first "# turns it off again"
+  differ reader.5 reader.first "夜间 from the menu, chosen by 5, turns night on"
+  same reader.6 reader.first "# twice: 护眼, then day again"
   differ reader.7 reader.first "书签 opens"
-  same reader.8 reader.first "书签 closes"
-  differ reader.9 reader.7 "添加书签 adds one to the list"
-  same reader.10 reader.7 "# in the list deletes it"
-  differ reader.11 reader.first "信息 opens"
-  same reader.12 reader.first "5 closes 信息"
-  differ reader.13 reader.first "帮助 opens"
-  same reader.15 reader.first "帮助 closes"
-  same reader.16 reader.first "5 closes the menu"
-  differ reader.17 reader.first "跳转 opens: in a volume without chapters it is the menu's first item"
-  differ reader.18 reader.17 "the jump gauge moves"
+  same reader.8 reader.first "0 closes 书签"
+  differ reader.9 reader.7 "添加书签, chosen by 5, adds one to the list"
+  differ reader.10 reader.9 "# in the list asks before deleting"
+  same reader.11 reader.9 "the right soft key keeps the bookmark"
+  same reader.12 reader.7 "# and 5 delete it"
+  differ reader.13 reader.first "信息 opens"
+  same reader.14 reader.first "0 closes 信息"
+  differ reader.15 reader.first "帮助 opens"
+  differ reader.16 reader.15 "帮助 scrolls"
+  same reader.17 reader.first "帮助 closes"
+  differ reader.18 reader.first "5 in the menu chooses 跳转, its first item in a volume without chapters"
+  same reader.19 reader.first "跳转 confirmed unchanged stays on the page"
+  differ reader.21 reader.20 "the jump gauge moves"
   same reader probe.first "a jump to 50% shows the page the layout gives"
 }
 
-# The page keys: tenths, the ends of the book, the reserved 1 and 3, font sizes, night, a bookmark.
-# The last volume ends in a blank line: its last page must still be a full page of text.
+# The page keys: tenths and their way back, the ends of the book, the reserved 1 and 3, font sizes, the three
+# colour schemes, a bookmark. The last volume ends in blank lines, then its closing line 全书完.
 scenario_keys() {
+  at 240x320 128x160 || return 0
   local v p
   v=$(vol long 3)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
-  run reader "$v" 9 9 9 shot 7 shot $(rep 12 9) shot Down shot $(rep 12 7) shot Up shot \
-    1 3 shot star shot star shot star shot pound shot pound 0 shot sleep:2 shot || return
+  run reader "$v" 9 9 9 shot 7 shot $(rep 10 9) sleep:1.8 shot Down shot sleep:1.8 shot $(rep 11 7) sleep:1.8 shot Up shot \
+    sleep:1.8 \
+    1 3 shot star shot star shot star shot pound shot pound shot pound 0 shot sleep:1.8 shot \
+    Down Down shot 9 7 shot 7 9 shot || return
   # shellcheck disable=SC2046
-  run probe "$p" 9 9 9 shot 7 shot $(rep 12 9) shot $(rep 12 7) star shot star shot star pound shot || return
+  run probe "$p" 9 9 9 shot 7 shot $(rep 10 9) shot $(rep 11 7) star shot star shot star pound shot pound shot \
+    || return
   same reader.1 probe.1 "9 9 9 moves three tenths on"
-  same reader.2 probe.2 "7 moves a tenth back"
-  same reader.3 probe.3 "9 in the last tenth is the last page, a full one"
-  same reader.4 reader.3 "no page after the last"
-  same reader.5 reader.first "back to the first page"
-  same reader.6 reader.5 "no page before the first"
-  same reader.7 reader.5 "1 and 3 do nothing in a volume without chapters"
-  same reader.8 probe.4 "* makes the font large"
-  same reader.9 probe.5 "* again makes it small"
-  same reader.10 reader.5 "* once more is medium again"
-  same reader.11 probe.6 "# is night"
-  differ reader.12 reader.5 "0 says it added a bookmark"
-  same reader reader.5 "the word goes away"
+  same reader.2 probe.2 "7 right after 9 comes back to the very page"
+  same reader.3 probe.3 "9 in the last tenth is the last page, ending with 全书完"
+  differ reader.4 reader.3 "8 on the last page says it is the end"
+  same reader.5 reader.3 "and stays there"
+  same reader.6 reader.first "back to the first page"
+  differ reader.7 reader.6 "2 on the first page says so"
+  same reader.8 reader.6 "1 and 3 do nothing in a volume without chapters"
+  same reader.9 probe.4 "* makes the font large"
+  same reader.10 probe.5 "* again makes it small"
+  same reader.11 reader.6 "* once more is medium again"
+  same reader.12 probe.6 "# is night"
+  same reader.13 probe.7 "# again is 护眼"
+  differ reader.14 reader.6 "# once more is day, and 0 says it added a bookmark"
+  same reader.15 reader.6 "the word goes away"
+  same reader.17 reader.16 "9 then 7 from any page comes back to it"
+  same reader.18 reader.16 "and 7 then 9"
 }
 
-# The page, font, night mode and bookmarks come back after a restart, twice.
+# The page, font, night and bookmarks come back after a restart, twice; the second run ends right after a
+# page turn, and the third begins on that page.
 scenario_restart() {
+  at 240x320 || return 0
   local v
   v=$(vol long 1)
   phone=$dir/phone exits=a
-  run a "$v" Down Down Down star pound 0 0 sleep:2.5 shot soft1 Up soft1 || return
-  run b "$v" soft1 Down Down Down soft1 shot soft2 Down sleep:2.5 || return
-  run c "$v" soft1 Down Down Down soft1 Down soft1 || return
+  run a "$v" Down Down Down star pound 0 0 sleep:1.8 shot soft1 Up soft1 || return
+  run b "$v" soft1 Down soft1 shot soft2 Down || return
+  run c "$v" soft1 Down soft1 Down soft1 || return
   same b.first a.1 "after leaving by 退出, the page, font and night come back"
   differ b.1 b.first "书签 lists the bookmark"
-  same c.first b "the page saved while reading comes back"
+  same c.first b "the page turned just before the runtime was stopped comes back"
   same c a.1 "the bookmark survives two restarts"
 }
 
-# The layout of verse and of mixed text, at medium and large sizes, against the probe.
+# The layout of verse and of mixed text, at medium and large sizes, against the probe. These volumes are short:
+# where a key meets an end of the volume, the reader's note is let go before the picture.
 compare_pages() {
   local v=$1 p
   p=$(probe_jar "$v" 10)
-  local keys="shot Down shot Down shot star shot Down shot Up Up shot"
-  # shellcheck disable=SC2086
-  run reader "$v" $keys || return
-  # shellcheck disable=SC2086
-  run probe "$p" $keys || return
+  run reader "$v" shot Down sleep:1.8 shot Down sleep:1.8 shot star shot Down sleep:1.8 shot Up Up sleep:1.8 shot || return
+  run probe "$p" shot Down shot Down shot star shot Down shot Up Up shot || return
   local i
   for i in 1 2 3 4 5 6; do same reader.$i probe.$i "page $i"; done
 }
-scenario_verse() { compare_pages "$(vol verse)"; }
-scenario_mixed() { compare_pages "$(vol mixed)"; }
+scenario_verse() { at 240x320 128x160 && compare_pages "$(vol verse)"; }
+scenario_mixed() { at 240x320 128x160 && compare_pages "$(vol mixed)"; }
 
 # A volume whose text is missing: the reader says so on its own screen, and 5 leaves. A volume whose chapter
 # list is damaged reads on without chapters.
 scenario_broken() {
+  at 240x320 || return 0
   local v=$dir/broken.jar
   cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
   convert -size "$size" xc:white "$dir/white.png"
@@ -145,6 +170,7 @@ scenario_broken() {
 # title line, before any heading. Its volume is deflated at level 1; plus opens it through its .jad (plus reads
 # a .jad of the jar's name beside it; hex007 reads no .jad at all).
 scenario_chapters() {
+  at 240x320 128x160 || return 0
   local v p
   v=$(vol novel)
   p=$(probe_jar "$v" 10C1)
@@ -154,7 +180,7 @@ scenario_chapters() {
     mkdir -p "$phone" && cp "${v%.jar}.jad" "$phone/midlet.jad" || { check FAIL "$scenario: setup" "no .jad beside $v"; return; }
   fi
   run reader "$v" 3 shot 3 shot 1 shot 1 shot 3 Down shot 1 shot 3 3 shot \
-    Down soft1 shot soft1 shot soft1 shot soft1 soft1 Down soft1 shot 3 3 shot 3 shot || return
+    soft1 shot soft1 shot soft1 shot soft1 soft1 Down soft1 shot 3 3 shot 3 shot || return
   same reader.1 probe.1 "3 from the title page is the first heading's page, the chapter's title on the status line"
   same reader.2 probe.first "3 again is the second heading's page"
   same reader.3 reader.1 "1 comes back to the first heading's page"
@@ -178,27 +204,105 @@ scenario_chapters() {
 
 # A split book deflated at level 12. The first volume begins at a heading: 3 from its first page is the second
 # heading's page and 1 comes back; it lists hundreds of chapters: 目录 at the first, the last and a middle one,
-# and at night. The second volume begins inside a chapter: its title and （续） on the status line, and 1 on
-# its first page does nothing.
+# and at night; 信息 says which volume it is; its last page names the next volume. The second volume begins
+# inside a chapter: its title and （续） on the status line, and 1 on its first page does nothing; its last page
+# says the book is done.
 scenario_saga() {
+  at 240x320 || return 0
   local v p
   v=$(vol saga 1)
   p=$(probe_jar "$v" 10C1)
-  run probe "$p" || return
   # shellcheck disable=SC2046
-  run list "$v" 3 shot 1 shot soft1 soft1 shot Up shot soft1 shot $(rep 5 7) 1 shot soft1 soft1 shot soft1 shot pound soft1 soft1 shot || return
+  run probe "$p" $(rep 11 9) shot || return
+  # shellcheck disable=SC2046
+  run list "$v" 3 shot 1 shot soft1 soft1 shot Up shot Down shot Up Up shot soft1 shot pound soft1 soft1 shot \
+    soft2 pound pound soft1 $(rep 6 Down) soft1 shot soft2 $(rep 11 9) sleep:1.8 shot 8 shot || return
   same list.1 probe.first "3 from the first page is the second heading's page"
   same list.2 list.first "1 comes back to the first page"
-  differ list.4 list.3 "目录: up from the first chapter selects the last"
-  differ list.5 list.4 "目录: choosing the last chapter goes to its page"
-  same list.8 list.6 "目录 in the middle of the volume opens at the chapter read"
-  differ list.9 list.7 "目录 at night"
+  differ list.4 list.3 "目录: up selects the chapter before"
+  same list.5 list.3 "目录 opened at the chapter the status line names, the one whose text ends the page"
+  differ list.6 list.4 "目录: up from the first chapter selects the last"
+  differ list.7 list.6 "目录: choosing the last chapter goes to its page"
+  differ list.8 list.6 "目录 at night"
+  differ list.9 list.first "信息 opens: 第 1 卷 / 共 2 卷"
+  same list.10 probe.1 "the last page ends with 本卷完 and the next volume's name"
+  differ list.11 list.10 "8 there says it is the end"
   v=$(vol saga 2)
   p=$(probe_jar "$v" 10)
-  run reader "$v" 1 shot 3 shot soft1 soft1 shot || return
-  run probe2 "$p" 3 shot || return
+  # shellcheck disable=SC2046
+  run reader "$v" 1 shot 3 shot soft1 soft1 shot soft2 $(rep 11 9) sleep:1.8 shot || return
+  # shellcheck disable=SC2046
+  run probe2 "$p" 3 shot $(rep 11 9) shot || return
   same reader.first probe2.first "the second volume begins inside a chapter: （续） on the status line"
   same reader.1 reader.first "1 on the first page of a continued chapter does nothing"
   same reader.2 probe2.1 "3 is the next heading's page"
   differ reader.3 reader.2 "目录 opens"
+  same reader.4 probe2.2 "the last volume's last page ends with 全书完"
+}
+
+# Taps and 自动翻页, on every runtime. 自动翻页, its gauge set to 5 seconds by 4, turns the page by itself,
+# and any key stops it. Then taps: the left third turns back, the right third on as 8 does, the middle opens
+# the menu, the bar's right third is 返回, the status line opens 目录 and a tap on its first row chooses a
+# chapter; a tap on 跳转 in the menu, one on its gauge and one on the bar's left third jump to 50%; a tap above
+# the menu goes back to the page; a tap chooses a font. Where the menu's 跳转 and the gauge lie depends on the
+# runtime's fonts (DRIVERS' README): their rows at 240x320, measured from pictures.
+scenario_touch() {
+  at 240x320 || return 0
+  local v p menu gauge
+  case $emu in plus) menu=126 gauge=241 ;; hex007) menu=186 gauge=266 ;; microemu) menu=160 gauge=255 ;; esac
+  v=$(vol novel)
+  p=$(probe_jar "$v" 10)
+  run probe "$p" 8 shot 2 3 shot 5 shot star shot || return
+  # shellcheck disable=SC2046
+  run tap "$v" soft1 $(rep 5 Down) soft1 shot $(rep 10 4) shot 5 sleep:6 shot 0 shot sleep:6 shot \
+    click:40,160 shot click:200,160 shot click:40,160 click:120,160 shot click:200,315 shot click:120,5 shot \
+    click:120,30 shot click:120,160 click:120,$menu shot click:120,$gauge shot click:40,315 shot \
+    click:120,160 click:120,5 shot soft1 Down Down Down soft1 click:120,292 shot || return
+  differ tap.1 tap.first "自动翻页 opens its gauge"
+  differ tap.2 tap.1 "4 sets it to 5 seconds"
+  differ tap.3 tap.first "after 5 seconds the page has turned, 自动 on the status line"
+  same tap.4 probe.1 "a key stops it, and does nothing else"
+  same tap.5 tap.4 "stopped, the page stays"
+  same tap.6 tap.first "a tap on the left third turns back"
+  same tap.7 probe.1 "a tap on the right third is 8's page, pixel for pixel"
+  differ tap.8 tap.first "a tap in the middle opens the menu"
+  same tap.9 tap.first "a tap on the bar's right third is 返回"
+  differ tap.10 tap.first "a tap on the status line opens 目录"
+  same tap.11 probe.2 "a tap on its first row chooses 楔子"
+  differ tap.12 tap.11 "a tap on 跳转 in the menu opens it"
+  differ tap.13 tap.12 "a tap on the gauge sets it"
+  same tap.14 probe.3 "a tap on 跳转 on the bar jumps to 50%"
+  same tap.15 tap.14 "a tap above the menu goes back to the page"
+  same tap.16 probe.4 "a tap on 大 in 字体 chooses it"
+}
+
+# A screen turned: the runtime stopped right after five pages at 240x320 and started at 320x240 lays the page
+# out again from its first character (what the reader does whenever the canvas changes size).
+scenario_turned() {
+  at 240x320 || return 0
+  local v p
+  v=$(vol long 1)
+  phone=$dir/phone
+  run a "$v" Down Down Down Down Down || return
+  size=320x240 run b "$v" || return
+  p=$(size=320x240 probe_jar "$v" 10S240x320x5)
+  size=320x240 run probe "$p" || return
+  same b.first probe.first "the page turned on its side begins with the same character"
+}
+
+# 64 bookmarks: the 65th is refused with a note and drops none, deleting asks once more, and 63 come back
+# after a restart (a record of about 2 KB).
+scenario_marks() {
+  at 240x320 || return 0
+  local v
+  v=$(vol long 1)
+  phone=$dir/phone
+  # shellcheck disable=SC2046
+  run a "$v" $(rep 64 0 Down) 0 shot sleep:1.8 shot soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot || return
+  run b "$v" soft1 Down soft1 Down shot || return
+  differ a.1 a.2 "the 65th bookmark is refused: 书签已满"
+  differ a.4 a.3 "# asks before deleting"
+  same a.5 a.3 "the right soft key keeps it"
+  differ a.6 a.3 "# and 5 delete it"
+  same b.1 a.6 "the 63 left come back after a restart"
 }

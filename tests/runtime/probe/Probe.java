@@ -6,15 +6,17 @@ import javax.microedition.lcdui.Graphics;
 import javax.microedition.midlet.MIDlet;
 
 /**
- * The expected picture of a page: the reader's own Book lays the volume out, and this canvas draws
- * its lines and status line as plainly as possible, at the geometry the reader's page uses, with no
- * menu, no store and no commands. A page the reader shows must be pixel-identical to this one.
+ * The expected picture of a page: the reader's own Book lays the volume out and says where each
+ * character goes, and this canvas draws its lines and status line as plainly as possible, at the
+ * geometry the reader's page uses, in the reader's colours, with no menu, no store and no commands. A
+ * page the reader shows must be pixel-identical to this one (the clock may differ by a minute).
  *
  * The resource /p holds what to show first, one ASCII word: the font size (0 small, 1 medium,
- * 2 large), 0 or 1 for night, then optional moves: L the last page, Jnn a jump to nn%, Cn the page
- * that begins with the heading of chapter n (counted from 0; C-1 is the last). Keys move as on the
- * reader's page: 2 4 up left back a page, 8 6 down right on, 7 9 a tenth, 1 3 a chapter, * the next
- * font size, # night or day.
+ * 2 large), the colour scheme (0 day, 1 night, 2 eye care), then optional moves: L the last page,
+ * Jnn a jump to nn%, Cn the page that begins with the heading of chapter n (counted from 0; C-1 is
+ * the last), SWxHxN the page laid out again at this screen's size from where the page N pages from the
+ * start begins on a W x H screen. Keys move as on the reader's page: 2 4 up left back a page, 8 6 down
+ * right on, 7 9 a tenth, 1 3 a chapter, * the next font size, # the next scheme; and 5 jumps to 50%.
  */
 public class Probe extends MIDlet {
     public void startApp() {
@@ -36,9 +38,8 @@ public class Probe extends MIDlet {
 final class Page extends Canvas implements Host {
     private static final int[] SIZES = {Font.SIZE_SMALL, Font.SIZE_MEDIUM, Font.SIZE_LARGE};
     private final Book book = new Book(this);
-    private Font font;
-    private int size;
-    private boolean night;
+    private Font font, bold;
+    private int size, scheme;
     private String moves;
     private int laidW = -1;
     boolean ready;
@@ -49,16 +50,22 @@ final class Page extends Canvas implements Host {
         for (int c; (c = in.read()) > ' '; ) b.append((char) c);
         String s = b.toString();
         size = s.charAt(0) - '0';
-        night = s.charAt(1) == '1';
+        scheme = s.charAt(1) - '0';
         moves = s.substring(2);
-        font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size]);
+        fonts();
         book.describe(getClass().getResourceAsStream("/0"));
+        book.volume(getClass().getResourceAsStream("/3"));
         book.open();
         book.list();
     }
 
-    public int charWidth(char c) {
-        return font.charWidth(c);
+    private void fonts() {
+        font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size]);
+        bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[size]);
+    }
+
+    public int charWidth(char c, boolean heavy) {
+        return (heavy ? bold : font).charWidth(c);
     }
 
     public InputStream open(String name) {
@@ -73,37 +80,58 @@ final class Page extends Canvas implements Host {
             int top = small.getHeight() + 3, lh = font.getHeight() + 2;
             if (laidW != w) {
                 laidW = w;
-                book.frame(w - 4, (h - top - 2) / lh);
+                book.fit(w, (h - top - 2) / lh);
                 book.show(book.start);
-                if (moves.startsWith("L")) book.jump(100);
-                if (moves.startsWith("J")) book.jump(Integer.parseInt(moves.substring(1)));
+                if (moves.startsWith("L")) book.jump(1000);
+                if (moves.startsWith("J")) book.jump(10 * Integer.parseInt(moves.substring(1)));
+                if (moves.startsWith("S")) {
+                    int x = moves.indexOf('x'), y = moves.indexOf('x', x + 1);
+                    book.fit(Integer.parseInt(moves.substring(1, x)),
+                            (Integer.parseInt(moves.substring(x + 1, y)) - top - 2) / lh);
+                    book.show(0);
+                    for (int i = Integer.parseInt(moves.substring(y + 1)); i > 0; i--) book.next();
+                    book.fit(w, (h - top - 2) / lh);
+                    book.show(book.start);
+                }
                 if (moves.startsWith("C")) {
                     int c = Integer.parseInt(moves.substring(1));
                     book.turnTo(book.at[c < 0 ? book.chapters + c : c]);
                 }
                 moves = "";
             }
-            g.setColor(night ? 0x000000 : 0xFFFFFF);
+            int dim = Look.colour(scheme, 2), m = book.margin, gap = small.getHeight() / 2;
+            g.setColor(Look.colour(scheme, 0));
             g.fillRect(0, 0, w, h);
+            // The status line: the clock at the right, the position before it, the chapter's title at the
+            // left, cut to whole characters and "…" (no blank before it); a chapter carried over keeps its
+            // "（续）" at the end.
             g.setFont(small);
-            g.setColor(0x808080);
-            String pct = book.percent() + "%";
-            g.drawString(pct, w - 2, 1, Graphics.TOP | Graphics.RIGHT);
-            // The chapter's title or the volume's name, cut to whole characters and "…" (no blank before it)
-            // to leave room for the figure; a chapter carried over keeps its "（续）" at the end.
+            g.setColor(dim);
+            java.util.Calendar now = java.util.Calendar.getInstance();
+            int hh = now.get(java.util.Calendar.HOUR_OF_DAY), mm = now.get(java.util.Calendar.MINUTE);
+            g.drawString((hh < 10 ? "0" : "") + hh + (mm < 10 ? ":0" : ":") + mm, w - m, 1, Graphics.TOP | Graphics.RIGHT);
+            int x = w - m - small.stringWidth("00:00") - gap;
+            String pct = Book.percent(book.permille(book.start));
+            g.drawString(pct, x, 1, Graphics.TOP | Graphics.RIGHT);
+            x -= small.stringWidth(pct) + gap;
             String name = book.heading(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
-            for (int k = name.length() - tail.length() + 1;
-                    k > 0 && small.stringWidth(shown) > w - small.stringWidth(pct) - 8; ) {
+            for (int k = name.length() - tail.length() + 1; k > 0 && small.stringWidth(shown) > x - m; ) {
                 do k--;
                 while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
                 shown = name.substring(0, k) + tail;
             }
-            g.drawString(shown, 2, 1, Graphics.TOP | Graphics.LEFT);
+            g.drawString(shown, m, 1, Graphics.TOP | Graphics.LEFT);
             g.drawLine(0, top - 2, w, top - 2);
-            g.setFont(font);
-            g.setColor(night ? 0xB4B4B4 : 0x000000);
+            // Each character where the layout puts it: headings bold, the closing line dimmer.
             for (int i = 0; i < book.count; i++) {
-                g.drawString(book.lines[i], 2, top + i * lh, Graphics.TOP | Graphics.LEFT);
+                g.setFont((book.kind[i] & Book.HEAD) != 0 ? bold : font);
+                g.setColor(Look.colour(scheme, (book.kind[i] & Book.TAIL) != 0 ? 2 : 1));
+                int[] xs = book.place(i);
+                String s = book.lines[i];
+                for (int j = 0; j < s.length(); j++) {
+                    char c = s.charAt(j);
+                    if (c > ' ' && c != '\u3000') g.drawChar(c, m + xs[j], top + i * lh, Graphics.TOP | Graphics.LEFT);
+                }
             }
         } catch (Throwable e) {
             throw new RuntimeException("Probe failed: " + e);
@@ -129,10 +157,12 @@ final class Page extends Canvas implements Host {
                 book.chapter(key == KEY_NUM3 ? 2 : -2);
             } else if (key == KEY_STAR) {
                 size = (size + 1) % 3;
-                font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size]);
+                fonts();
                 laidW = -1;
             } else if (key == KEY_POUND) {
-                night = !night;
+                scheme = (scheme + 1) % 3;
+            } else if (key == KEY_NUM5) {
+                book.jump(500);
             }
             repaint();
         } catch (Throwable e) {

@@ -13,6 +13,7 @@ public final class String {
     public native boolean startsWith(String prefix);
     public native boolean endsWith(String suffix);
     public native int indexOf(int ch);
+    public native int indexOf(int ch, int fromIndex);
     public native int indexOf(String str);
     public native String substring(int beginIndex);
     public native String substring(int beginIndex, int endIndex);
