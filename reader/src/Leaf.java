@@ -50,8 +50,12 @@ final class Leaf extends Canvas implements Host {
     private String left, middle, body;
     private int wrapped; // the width a text panel's body was wrapped to
 
+    // A short note over the page. Its time runs from when it is first drawn, so that a phone slow to show the
+    // first page still shows it for as long as any other.
     String toast;
-    long toastUntil;
+    int toastMs;
+    static final long UNSHOWN = 0x7FFFFFFFFFFFFFFFL;
+    long toastUntil = UNSHOWN;
 
     // The panel as last measured: where its sheet begins, its title row, rows and bar.
     private int sheet, hh, rh, shown, bar;
@@ -240,6 +244,7 @@ final class Leaf extends Canvas implements Host {
         }
         String t = toast; // the reader's thread lets it go without the lock
         if (t != null && panel == PAGE) {
+            if (toastUntil == UNSHOWN) toastUntil = System.currentTimeMillis() + toastMs;
             Font f = ui();
             int tw = f.stringWidth(t) + 8, th = f.getHeight() + 6, ty = h - th - 4;
             g.setColor(Look.colour(scheme, 0));

@@ -130,8 +130,9 @@ public class TomeView extends MIDlet implements Runnable {
     }
 
     private void note(String s, int ms) {
+        leaf.toastMs = ms;
+        leaf.toastUntil = Leaf.UNSHOWN; // until it is drawn
         leaf.toast = s;
-        leaf.toastUntil = System.currentTimeMillis() + ms;
     }
 
     // ---- keys on the page
