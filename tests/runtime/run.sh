@@ -20,7 +20,8 @@
 # passed; 1 a check failed or the suite could not be set up; 3 nothing failed, but a runtime was not run.
 # Environment: EMUS (default "plus hex007 microemu"), SIZES (default "240x320 176x208 128x160"), ONLY (a
 # regular expression on scenario names), SETTLE (seconds before each picture, default 0.5), JOBS
-# (emulator sessions at once, default 3).
+# (emulator sessions at once, default 6), RETRIES (failed units run once more, when no more than this many
+# failed; default 3).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -82,10 +83,20 @@ for i in $(seq 1 300); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose
 book novel 江湖夜雨记 无名氏 --level 1 --jad <"$here/books/novel.txt"
 for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
   book saga 江湖夜雨全集 无名氏 --size 200k --level 12
-vol() { ls "$out/vol/$1"/*/*.jar | sort | sed -n "${2:-1}p"; }
+# The saga again with every book option of the command line: converted to traditional characters, reflowed and
+# tidied, in volumes of at most 30000 characters and 25 KB, reader included, each ending before a heading.
+for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
+  book options 江湖夜雨全集 无名氏 --chars 30000 --max-jar 25K --chapter-cuts --convert s2t --reflow --tidy
+# The essays 960 times over as one volume: over two megabytes of text, deflated in pieces joined into one stream.
+for i in $(seq 1 960); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book whole 古文全集 佚名
+vol() { ls "$out/vol/$1"/*/*.jar | sort -V | sed -n "${2:-1}p"; }
 [ -n "$(vol long 3)" ] || fail_setup "the long book did not make three volumes"
 [ -n "$(vol saga 2)" ] || fail_setup "the saga did not make two volumes"
 unzip -p "$(vol saga 2)" 2 | grep "（续）" >/dev/null || fail_setup "the saga's second volume does not begin inside a chapter"
+[ -n "$(vol options 3)" ] || fail_setup "the book options made fewer than three volumes"
+for v in "$out/vol/options"/*/*.jar; do [ "$(stat -c %s "$v")" -le 25600 ] || fail_setup "$v is over 25 KB"; done
+unzip -p "$(vol options 2)" 2 | grep "（续）" >/dev/null && fail_setup "the options' second volume does not begin at a heading"
+[ "$(unzip -p "$(vol whole)" 1 | wc -c)" -gt $((2 << 20)) ] || fail_setup "the whole book is not over two megabytes of text"
 
 # ---- the probe: the reader's Book and a plain canvas, packed with a volume's text
 mkdir -p "$out/probe/classes"
@@ -96,7 +107,7 @@ cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build
 printf 'MIDlet-1: Probe, , Probe\nMIDlet-Name: Probe\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$out/probe/manifest"
 probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that volume
   local jar=$1 setup=$2 dir
-  dir=$out/probe/$emu-$size/$(basename "$jar" .jar)-$setup # one per lane: lanes run side by side
+  dir=$out/probe/$emu-$size-$scenario/$(basename "$jar" .jar)-$setup # one per unit: units run side by side
   if [ ! -f "$dir.jar" ]; then
     mkdir -p "$dir"
     cp "$out/probe/classes/"*.class "$dir/"
@@ -175,28 +186,57 @@ differ() { # differ A B WHAT: the pictures are not the same
 # shellcheck source=scenarios.sh
 . "$here/scenarios.sh"
 
-lane() { # lane EMU SIZE: every scenario on one emulator at one screen size
-  local emu=$1 size=$2 scenario dir phone exits results=$out/results/$1-$2.txt
+unit() { # unit EMU SIZE SCENARIO: one scenario on one emulator at one screen size
+  local emu=$1 size=$2 scenario=$3 dir phone exits results=$out/results/$1-$2-$3.txt
   : >"$results"
-  for scenario in $SCENARIOS; do
-    [[ $scenario =~ ${ONLY:-.} ]] || continue
-    dir=$out/$emu/$size/$scenario
-    mkdir -p "$dir"
-    phone= exits=
-    "scenario_$scenario"
-  done
+  dir=$out/$emu/$size/$scenario
+  mkdir -p "$dir"
+  phone= exits=
+  "scenario_$scenario"
 }
-# Lanes run side by side, JOBS at a time: an emulator waits for keys far more than it computes.
+# Units run side by side, JOBS at a time: an emulator waits for keys and pictures far more than it computes. The
+# longest scenarios start first, so that the last to finish are short ones.
 trap 'kill $(jobs -p) 2>/dev/null; exit 130' INT TERM
-for size in $sizes; do
-  for emu in $emus; do
-    while [ "$(jobs -rp | wc -l)" -ge "${JOBS:-3}" ]; do wait -n; done
-    lane "$emu" "$size" &
+for scenario in $SCENARIOS; do
+  [[ $scenario =~ ${ONLY:-.} ]] || continue
+  for size in $sizes; do
+    for emu in $emus; do
+      runs_at "$scenario" "$size" || continue
+      while [ "$(jobs -rp | wc -l)" -ge "${JOBS:-6}" ]; do wait -n; done
+      unit "$emu" "$size" "$scenario" &
+    done
   done
 done
 wait
 
-for size in $sizes; do for emu in $emus; do cat "$out/results/$emu-$size.txt"; done; done
+# An emulator under Xvfb now and then drops an X key event on a loaded machine (seen on MicroEmulator: one soft
+# key in a few hundred runs, everything before and after it delivered). A unit that failed is therefore run once
+# more, from scratch, and counts as passed only if the second run passes every check; both runs are reported by
+# name. When more than RETRIES units (default 3) fail, none is run again: that is not a lost key.
+rerun=
+failed_units=$(grep -l '^FAIL ' "$out/results/"*.txt 2>/dev/null | sed 's|.*/||; s|\.txt$||')
+if [ -n "$failed_units" ] && [ "$(echo "$failed_units" | wc -l)" -le "${RETRIES:-3}" ]; then
+  for u in $failed_units; do
+    IFS=- read -r emu size scenario <<<"$u"
+    mv "$out/$emu/$size/$scenario" "$out/$emu/$size/$scenario.first-run"
+    mv "$out/results/$u.txt" "$out/first-run-$u.txt"
+    rm -rf "$out/probe/$u"
+    unit "$emu" "$size" "$scenario" &
+  done
+  wait
+  for u in $failed_units; do
+    IFS=- read -r emu size scenario <<<"$u"
+    if grep -q '^FAIL ' "$out/results/$u.txt"; then
+      grep '^FAIL ' "$out/first-run-$u.txt" | sed 's/^FAIL /FAIL (first run) /' >>"$out/results/$u.txt"
+      rerun="$rerun"$'\n'"RERUN: $emu $size $scenario failed twice (first run: $out/$emu/$size/$scenario.first-run)"
+    else
+      rerun="$rerun"$'\n'"RERUN: $emu $size $scenario failed its first run and passed its second; the first: $(grep -c '^FAIL ' "$out/first-run-$u.txt") failed, in $out/$emu/$size/$scenario.first-run:"$'\n'"$(grep '^FAIL ' "$out/first-run-$u.txt" | sed 's/^/  first run: /')"
+    fi
+  done
+fi
+
+for size in $sizes; do for emu in $emus; do cat "$out/results/$emu-$size-"*.txt 2>/dev/null; done; done
+[ -z "$rerun" ] || echo "${rerun#$'\n'}"
 echo "first frames (seconds):"
 sort "$out/frames.txt" | sed 's/^/  /'
 passed=$(cat "$out/results/"*.txt | grep -c '^ok ')

@@ -8,11 +8,11 @@
 # is not used: hex007 sends it as 5. click:X,Y taps the screen (every runtime here delivers taps; none can
 # drag through the drivers, nor change the screen's size while a MIDlet runs).
 #
-# Where they run, so that the suite stays within 12 minutes at JOBS=3: paging against the layout at every size
-# (240x320, 176x208, 128x160, 240x400, 320x240, 360x640); what else depends on the layout (keys, verse, mixed,
-# chapters) at 240x320 and 128x160, the smallest; the rest, which the reader does whatever the size, at 240x320.
+# Where they run (runs_at): every scenario of the keypad at the three classic sizes, 240x320, 176x208 and
+# 128x160; paging against the layout also at 240x400, 320x240 and 360x640; touch, a turned screen and 64
+# bookmarks at 240x320, where their taps are aimed.
 
-SCENARIOS="paging menus keys restart verse mixed broken chapters saga touch turned marks"
+SCENARIOS="marks touch menus keys saga paging chapters restart options whole verse mixed broken turned"
 
 rep() { # rep N KEY...: the keys N times
   local i n=$1
@@ -20,13 +20,22 @@ rep() { # rep N KEY...: the keys N times
   for ((i = 0; i < n; i++)); do printf '%s ' "$@"; done
 }
 at() { [[ " $* " == *" $size "* ]]; }
+runs_at() { # runs_at SCENARIO SIZE
+  case $1:$2 in
+    paging:*) return 0 ;;
+    touch:240x320 | turned:240x320 | marks:240x320) return 0 ;;
+    touch:* | turned:* | marks:*) return 1 ;;
+    *:240x320 | *:176x208 | *:128x160) return 0 ;;
+  esac
+  return 1
+}
 
-# 30 pages on and 30 back (10 at the sizes where nothing else runs), against the layout, at every size; the
+# 30 pages on and 30 back (10 at the sizes where only paging runs), against the layout, at every size; the
 # first page's clock is the probe's when both are taken in the same minute. The menu at the end is there to be
 # looked at.
 scenario_paging() {
   local v p n=30
-  at 240x320 128x160 || n=10
+  at 240x320 176x208 128x160 || n=10
   v=$(vol long 1)
   p=$(probe_jar "$v" 10)
   # shellcheck disable=SC2046
@@ -43,7 +52,6 @@ scenario_paging() {
 # Every screen of the menu opens by keys and goes back to the same page. In a panel 5 chooses as the left
 # soft key does; the right soft key and 0 go back.
 scenario_menus() {
-  at 240x320 || return 0
   local v p
   v=$(vol long 1)
   p=$(probe_jar "$v" 10J50)
@@ -84,7 +92,6 @@ scenario_menus() {
 # The page keys: tenths and their way back, the ends of the book, the reserved 1 and 3, font sizes, the three
 # colour schemes, a bookmark. The last volume ends in blank lines, then its closing line 全书完.
 scenario_keys() {
-  at 240x320 128x160 || return 0
   local v p
   v=$(vol long 3)
   p=$(probe_jar "$v" 10)
@@ -118,7 +125,6 @@ scenario_keys() {
 # The page, font, night and bookmarks come back after a restart, twice; the second run ends right after a
 # page turn, and the third begins on that page.
 scenario_restart() {
-  at 240x320 || return 0
   local v
   v=$(vol long 1)
   phone=$dir/phone exits=a
@@ -141,13 +147,12 @@ compare_pages() {
   local i
   for i in 1 2 3 4 5 6; do same reader.$i probe.$i "page $i"; done
 }
-scenario_verse() { at 240x320 128x160 && compare_pages "$(vol verse)"; }
-scenario_mixed() { at 240x320 128x160 && compare_pages "$(vol mixed)"; }
+scenario_verse() { compare_pages "$(vol verse)"; }
+scenario_mixed() { compare_pages "$(vol mixed)"; }
 
 # A volume whose text is missing: the reader says so on its own screen, and 5 leaves. A volume whose chapter
 # list is damaged reads on without chapters.
 scenario_broken() {
-  at 240x320 || return 0
   local v=$dir/broken.jar
   cp "$(vol verse)" "$v" && zip -q -d "$v" 1 || { check FAIL "$scenario: setup" "could not remove the text from $v"; return; }
   convert -size "$size" xc:white "$dir/white.png"
@@ -170,7 +175,6 @@ scenario_broken() {
 # title line, before any heading. Its volume is deflated at level 1; plus opens it through its .jad (plus reads
 # a .jad of the jar's name beside it; hex007 reads no .jad at all).
 scenario_chapters() {
-  at 240x320 128x160 || return 0
   local v p
   v=$(vol novel)
   p=$(probe_jar "$v" 10C1)
@@ -208,7 +212,6 @@ scenario_chapters() {
 # inside a chapter: its title and （续） on the status line, and 1 on its first page does nothing; its last page
 # says the book is done.
 scenario_saga() {
-  at 240x320 || return 0
   local v p
   v=$(vol saga 1)
   p=$(probe_jar "$v" 10C1)
@@ -240,6 +243,37 @@ scenario_saga() {
   same reader.4 probe2.2 "the last volume's last page ends with 全书完"
 }
 
+# A volume made with every book option (traditional characters, reflowed, tidied, cut before a heading to fit
+# 25 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
+# gives them; 目录 opens on its chapters.
+scenario_options() {
+  local v p
+  v=$(vol options 2)
+  p=$(probe_jar "$v" 10)
+  # shellcheck disable=SC2046
+  run reader "$v" $(rep 11 9) sleep:1.8 shot soft1 soft1 shot || return
+  # shellcheck disable=SC2046
+  run probe "$p" $(rep 11 9) shot || return
+  same reader.first probe.first "the second volume begins with a heading, in traditional characters"
+  same reader.1 probe.1 "its last page names the next volume"
+  differ reader.2 reader.1 "目录 opens"
+}
+
+# A single volume of over two megabytes of text, deflated in pieces joined into one stream: read through the
+# joins by tenths to its last page, as the layout gives it.
+scenario_whole() {
+  local v p
+  v=$(vol whole)
+  p=$(probe_jar "$v" 10)
+  # shellcheck disable=SC2046
+  run reader "$v" 9 9 9 9 9 shot $(rep 6 9) sleep:1.8 shot || return
+  # shellcheck disable=SC2046
+  run probe "$p" 9 9 9 9 9 shot $(rep 6 9) shot || return
+  same reader.first probe.first "the first page"
+  same reader.1 probe.1 "half way, where the pieces join"
+  same reader.2 probe.2 "the last page, ending with 全书完"
+}
+
 # Taps and 自动翻页, on every runtime. 自动翻页, its gauge set to 5 seconds by 4, turns the page by itself,
 # and any key stops it. Then taps: the left third turns back, the right third on as 8 does, the middle opens
 # the menu, the bar's right third is 返回, the status line opens 目录 and a tap on its first row chooses a
@@ -247,7 +281,6 @@ scenario_saga() {
 # the menu goes back to the page; a tap chooses a font. Where the menu's 跳转 and the gauge lie depends on the
 # runtime's fonts (DRIVERS' README): their rows at 240x320, measured from pictures.
 scenario_touch() {
-  at 240x320 || return 0
   local v p menu gauge
   case $emu in plus) menu=126 gauge=241 ;; hex007) menu=186 gauge=266 ;; microemu) menu=160 gauge=255 ;; esac
   v=$(vol novel)
@@ -279,7 +312,6 @@ scenario_touch() {
 # A screen turned: the runtime stopped right after five pages at 240x320 and started at 320x240 lays the page
 # out again from its first character (what the reader does whenever the canvas changes size).
 scenario_turned() {
-  at 240x320 || return 0
   local v p
   v=$(vol long 1)
   phone=$dir/phone
@@ -293,7 +325,6 @@ scenario_turned() {
 # 64 bookmarks: the 65th is refused with a note and drops none, deleting asks once more, and 63 come back
 # after a restart (a record of about 2 KB).
 scenario_marks() {
-  at 240x320 || return 0
   local v
   v=$(vol long 1)
   phone=$dir/phone
