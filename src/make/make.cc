@@ -243,7 +243,9 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   const JoinOnExit join_deflating(deflating);
   if (single) {
     part_text_bytes = PartTextBytes(text);
-    auto deflate = [&] { part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces); };
+    auto deflate = [&] {
+      part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces, volume_options.threads);
+    };
     try {
       deflating = std::thread(deflate);
     } catch (const std::system_error&) {

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <memory>
 #include <optional>
@@ -111,7 +112,7 @@ struct Piece {
 
 }  // namespace
 
-Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces) {
+Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces, unsigned threads) {
   assert(pieces >= 1);
   const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(pieces, data.size() / kMinPieceBytes));
   std::vector<Piece> parts(count);
@@ -119,24 +120,29 @@ Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned 
   for (std::size_t i = 0; i < count; ++i) {
     parts[i].data = data.substr(i * each, i + 1 == count ? std::string_view::npos : each);
   }
-  auto make = [&](std::size_t i) {
+  // Each worker takes the next piece not yet taken, with a compressor of its own kept from piece to piece: a
+  // compressor at the higher levels holds megabytes, so there are never more of them than threads.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
     Result<Deflater> deflater = Deflater::Create(level);
-    if (!deflater.ok()) return;
-    DeflatedData deflated = deflater.value().Deflate(parts[i].data);
-    parts[i].stream = std::move(deflated.stream);
-    parts[i].crc32 = deflated.crc32;
-    parts[i].ok = i + 1 == count || MakeContinue(&parts[i].stream);
+    if (!deflater.ok()) return;  // its pieces are left to the other workers, or stay not ok
+    for (std::size_t i = next++; i < count; i = next++) {
+      DeflatedData deflated = deflater.value().Deflate(parts[i].data);
+      parts[i].stream = std::move(deflated.stream);
+      parts[i].crc32 = deflated.crc32;
+      parts[i].ok = i + 1 == count || MakeContinue(&parts[i].stream);
+    }
   };
   std::vector<std::thread> helpers;
-  std::vector<std::size_t> on_this_thread = {0};
-  for (std::size_t i = 1; i < count; ++i) {
+  const std::size_t workers = std::min<std::size_t>(count, std::max(1u, threads));
+  for (std::size_t w = 1; w < workers; ++w) {
     try {
-      helpers.emplace_back(make, i);
+      helpers.emplace_back(work);
     } catch (const std::system_error&) {
-      on_this_thread.push_back(i);  // fewer threads, the same stream
+      break;  // fewer threads, the same stream
     }
   }
-  for (std::size_t i : on_this_thread) make(i);
+  work();
   for (std::thread& helper : helpers) helper.join();
 
   DeflatedData joined;

@@ -105,13 +105,17 @@ std::string PartText(std::size_t bytes, unsigned seed) {
 
 // The pieces joined are one stream: zlib inflates it to the data whatever the number of pieces and wherever the
 // pieces' last bits fall in their bytes (the sizes vary so that every case of the stored block's header comes).
+// The threads that deflate them, fewer than the pieces or as many, change no byte.
 TEST(DeflateInPieces, JoinsIntoOneStreamZlibInflates) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     const std::string data = PartText(3 * kMinPieceBytes + seed * 1237, seed);
     for (unsigned pieces : {1u, 2u, 3u, 4u}) {
       SCOPED_TRACE(std::to_string(seed) + " seed, " + std::to_string(pieces) + " pieces");
-      Result<DeflatedData> joined = DeflateInPieces(data, 6, pieces);
+      Result<DeflatedData> joined = DeflateInPieces(data, 6, pieces, 2);
       ASSERT_TRUE(joined.ok()) << joined.status().ToString();
+      for (unsigned threads : {1u, 3u}) {
+        EXPECT_EQ(DeflateInPieces(data, 6, pieces, threads).value().stream, joined.value().stream) << threads;
+      }
       EXPECT_TRUE(ZlibInflate(joined.value().stream) == data);
       EXPECT_EQ(joined.value().size, data.size());
       EXPECT_EQ(joined.value().crc32,
