@@ -69,7 +69,7 @@ for size in 默认 200k; do
   esac
   unzip -tq "$jar" >/dev/null || fail "$jar is not a sound archive"
   entries=$(unzip -Z1 "$jar" | sort)
-  expected=$( (unzip -Z1 "$usr/share/shuxia/y.dat"; printf '0\n1\n') | sort -u)
+  expected=$( (unzip -Z1 "$usr/share/shuxia/y.dat"; printf '0\n1\n3\n') | sort -u)
   [[ $entries == "$expected" ]] || fail "$jar holds: $entries"
   unzip -p "$jar" META-INF/MANIFEST.MF | grep -q "^MIDlet-Name: 三字经" || fail "$jar: the manifest does not name 三字经"
   [[ $(unzip -p "$jar" 1 | wc -c) -gt 2000 ]] || fail "$jar: the part text is too short for the sample book"
