@@ -199,8 +199,9 @@ class JoinOnExit {
 MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
                                 const JarTemplate& y_dat, const TextConverter* converter, Env& env) {
   const auto encoding = static_cast<Encoding>(request.encoding);
-  Book source = request.book_bytes ? DecodeBook(*request.book_bytes, encoding, request.filename)
-                                   : LoadBook(request.filename, encoding, env);
+  const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  Book source = request.book_bytes ? DecodeBook(*request.book_bytes, encoding, request.filename, threads)
+                                   : LoadBook(request.filename, encoding, env, threads);
   if (!source.status.ok()) return FailBook(source.status);
 
   MakeOutcome outcome;
@@ -220,7 +221,7 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
     outcome.paragraphs_indented = tidied.paragraphs_indented;
   }
   MakejarOptions volume_options;
-  volume_options.threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  volume_options.threads = threads;
   volume_options.progress = options.progress;
   volume_options.max_jar_bytes = request.max_jar_bytes;
   const bool plain = request.characters_per_volume == 0 && request.max_jar_bytes == 0 && !request.chapter_cuts;

@@ -98,7 +98,7 @@ bool IsBlank(std::u16string_view text) {
   });
 }
 
-Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem::path& name) {
+Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem::path& name, unsigned threads) {
   Book book;
   book.size_in_bytes = bytes.size();
   if (bytes.size() >= kMaxBookBytes) {
@@ -111,7 +111,8 @@ Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem
       book.status = Status::Error(ErrorKind::kNotAnsi, name, std::move(reason));
       return book;
     }
-    book.text = AnsiBytesToText(bytes);
+    book.text = DecodeBytes(bytes, Encoding::kGbk, threads).text;
+    book.text.shrink_to_fit();
   } else {
     std::vector<Encoding> candidates;
     if (encoding != Encoding::kAuto) {
@@ -125,7 +126,7 @@ Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem
     for (Encoding candidate : candidates) {
       // Most books that are tried as UTF-8 are not: find that out without decoding the whole book.
       Decoded d = candidate == Encoding::kUtf8 ? CheckUtf8(bytes) : Decoded{};
-      if (d.clean()) d = DecodeBytes(bytes, candidate);
+      if (d.clean()) d = DecodeBytes(bytes, candidate, threads);
       if (!d.clean()) {
         book.tried.push_back({candidate, *d.bad_at});
         continue;
@@ -151,7 +152,7 @@ Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem
   return book;
 }
 
-Book LoadBook(const std::filesystem::path& path, Encoding encoding, Env& env) {
+Book LoadBook(const std::filesystem::path& path, Encoding encoding, Env& env, unsigned threads) {
   std::string bytes;
   Status read = env.ReadFile(path, kMaxBookBytes, &bytes);
   if (!read.ok()) {
@@ -159,7 +160,7 @@ Book LoadBook(const std::filesystem::path& path, Encoding encoding, Env& env) {
     book.status = std::move(read);
     return book;
   }
-  return DecodeBook(bytes, encoding, path);
+  return DecodeBook(bytes, encoding, path, threads);
 }
 
 Book InputFileText(const std::filesystem::path& strFileName, Env& env) {

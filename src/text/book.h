@@ -55,11 +55,12 @@ struct Book {
 //   GBK or Big5 as ChooseGbkOrBig5 says. The first that decodes cleanly is taken.
 // - any other: that encoding, its own mark skipped.
 // Every encoding but kGbk must decode cleanly, or the book is kUndecodable. A decoded text of nothing but
-// blanks and line breaks is kEmptyBook.
-Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem::path& name = {});
+// blanks and line breaks is kEmptyBook. A large book is decoded on up to `threads` threads (see DecodeBytes).
+Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem::path& name = {},
+                unsigned threads = 1);
 
 // Reads the whole book at `path` and decodes it as DecodeBook does.
-Book LoadBook(const std::filesystem::path& path, Encoding encoding, Env& env = Env::Default());
+Book LoadBook(const std::filesystem::path& path, Encoding encoding, Env& env = Env::Default(), unsigned threads = 1);
 
 // Loads the book at `strFileName` by the window's rule: LoadBook(strFileName, Encoding::kGbk, env).
 Book InputFileText(const std::filesystem::path& strFileName, Env& env = Env::Default());

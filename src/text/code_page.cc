@@ -11,7 +11,10 @@
 #include <array>
 #include <cassert>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "text/encoding.h"
 
@@ -301,7 +304,9 @@ bool IsWellFormedUtf8(std::string_view bytes) {
   return DecodeUtf8(bytes, /*check_only=*/true, /*controls=*/false).clean();
 }
 
-Decoded DecodeBytes(std::string_view bytes, Encoding encoding) {
+namespace {
+
+Decoded DecodeWhole(std::string_view bytes, Encoding encoding) {
   switch (encoding) {
     case Encoding::kGbk: return DecodeGbk(bytes);
     case Encoding::kGb18030: return DecodeStrictly(OpenConverter(kGb18030).get(), bytes);
@@ -313,6 +318,56 @@ Decoded DecodeBytes(std::string_view bytes, Encoding encoding) {
   }
   assert(false && "kAuto is decided by the loader");
   return DecodeGbk(bytes);
+}
+
+// In these a line feed byte is always a character of its own, never a byte of a longer sequence (their second
+// bytes are 0x30 and up), and their decoders keep no state past a character: decoded apart after any line
+// feed, the parts join into what the whole decodes to.
+bool PartsAtLineFeeds(Encoding encoding) {
+  return encoding == Encoding::kGbk || encoding == Encoding::kGb18030 || encoding == Encoding::kBig5;
+}
+
+}  // namespace
+
+Decoded DecodeBytes(std::string_view bytes, Encoding encoding, unsigned threads) {
+  const std::size_t most = std::min<std::size_t>(std::max(1u, threads), bytes.size() / kMinDecodePart);
+  if (most < 2 || !PartsAtLineFeeds(encoding)) return DecodeWhole(bytes, encoding);
+  // Parts of about equal size, each ending just after a line feed; a book without line feeds stays whole.
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 1; i < most; ++i) {
+    const std::size_t feed = bytes.find('\n', std::max(starts.back(), i * (bytes.size() / most)));
+    if (feed == std::string_view::npos || feed + 1 == bytes.size()) break;
+    starts.push_back(feed + 1);
+  }
+  starts.push_back(bytes.size());
+  const std::size_t count = starts.size() - 1;
+  std::vector<Decoded> parts(count);
+  auto decode = [&](std::size_t i) {
+    parts[i] = DecodeWhole(bytes.substr(starts[i], starts[i + 1] - starts[i]), encoding);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < count; ++i) {
+    try {
+      helpers.emplace_back(decode, i);
+    } catch (const std::system_error&) {
+      decode(i);  // no thread to be had: the same part, here
+    }
+  }
+  decode(0);
+  for (std::thread& helper : helpers) helper.join();
+
+  std::size_t length = 0;
+  for (const Decoded& part : parts) length += part.text.size();
+  Decoded whole;
+  whole.text = std::move(parts[0].text);
+  whole.text.reserve(length);
+  whole.bad_at = parts[0].bad_at;
+  for (std::size_t i = 1; i < count; ++i) {
+    whole.text += parts[i].text;
+    std::u16string().swap(parts[i].text);
+    if (parts[i].bad_at && !whole.bad_at) whole.bad_at = starts[i] + *parts[i].bad_at;
+  }
+  return whole;
 }
 
 std::vector<std::int16_t> AnsiCodesOf(std::u16string_view text) {

@@ -2,6 +2,7 @@
 // the first byte is that is not clean text in an encoding, so that a wrong guess is never turned into a book.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,9 +37,14 @@ struct Decoded {
   bool clean() const { return !bad_at; }
 };
 
+// The least a part of a book decoded on a thread of its own holds.
+inline constexpr std::size_t kMinDecodePart = std::size_t{1} << 20;
+
 // Decodes `bytes` in `encoding` (REQUIRES: not kAuto), marks included: the caller strips them.
-// For kGbk the text is exactly AnsiBytesToText(bytes).
-Decoded DecodeBytes(std::string_view bytes, Encoding encoding);
+// For kGbk the text is exactly AnsiBytesToText(bytes). With `threads` above 1, a book of GBK, GB18030 or Big5
+// of at least twice kMinDecodePart is decoded in parts on as many threads (at most one a kMinDecodePart); the
+// result is the same.
+Decoded DecodeBytes(std::string_view bytes, Encoding encoding, unsigned threads = 1);
 
 // DecodeBytes(bytes, kUtf8) without the text: the same bad_at, found without decoding past it.
 Decoded CheckUtf8(std::string_view bytes);

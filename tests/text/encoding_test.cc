@@ -146,6 +146,50 @@ TEST(DecodeBytes, FourByteSequencesInCodePage936) {
   }
 }
 
+// A large book decoded in parts on several threads gives the very text and first bad byte of one decoding, with
+// a fault just before a part's end, in a later part, or none; a book without line feeds stays whole.
+TEST(DecodeBytes, PartsOnThreadsJoinIntoTheWhole) {
+  auto repeated = [](const std::string& book) {
+    std::string bytes;
+    while (bytes.size() < 3 * kMinDecodePart + 12345) bytes += book;
+    return bytes;
+  };
+  // `fault` put in place of the bytes just before the first line feed at or after `at` (a fraction of the size).
+  auto with_fault = [](std::string bytes, double at, const std::string& fault) {
+    const std::size_t feed = bytes.find('\n', static_cast<std::size_t>(at * static_cast<double>(bytes.size())));
+    bytes.replace(feed - fault.size(), fault.size(), fault);
+    return bytes;
+  };
+  const std::string gbk = repeated(Data("tang.gbk.txt"));
+  const std::string big5 = repeated(Data("tang-tw.big5.txt"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Encoding encoding;
+    bool clean;
+  } cases[] = {
+      {"GBK", gbk, Encoding::kGbk, true},
+      {"GBK, a lead byte before the middle's line feed", with_fault(gbk, 0.5, "A\xC8"), Encoding::kGbk, false},
+      {"GBK, a four-byte code and a control in the last third", with_fault(gbk, 0.7, Hex("81 39 EE 39 41 01")),
+       Encoding::kGbk, false},
+      {"GB18030, a four-byte code at a third", with_fault(gbk, 1.0 / 3, Hex("81 39 EE 39")), Encoding::kGb18030, true},
+      {"Big5", big5, Encoding::kBig5, true},
+      {"Big5, a bad code in the last quarter", with_fault(big5, 0.8, Hex("A1 20")), Encoding::kBig5, false},
+      {"GBK without line feeds", std::string(3 * kMinDecodePart, 'a') + "\xC8", Encoding::kGbk, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decoded whole = DecodeBytes(c.bytes, c.encoding, 1);
+    EXPECT_EQ(whole.clean(), c.clean);
+    for (unsigned threads : {2u, 3u, 8u}) {
+      SCOPED_TRACE(threads);
+      const Decoded parts = DecodeBytes(c.bytes, c.encoding, threads);
+      EXPECT_TRUE(parts.text == whole.text);
+      EXPECT_EQ(parts.bad_at, whole.bad_at);
+    }
+  }
+}
+
 TEST(Encodings, NamesBothWays) {
   for (Encoding e : {Encoding::kAuto, Encoding::kGbk, Encoding::kGb18030, Encoding::kUtf8, Encoding::kUtf16Le,
                      Encoding::kUtf16Be, Encoding::kBig5}) {
