@@ -114,11 +114,20 @@ struct Piece {
 
 Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces, unsigned threads) {
   assert(pieces >= 1);
-  const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(pieces, data.size() / kMinPieceBytes));
+  // Pieces that grow smaller towards the end (the first twice the last's size, nearly), so that the threads
+  // finish close together: the last pieces taken are the short ones. As many as `pieces` allows while the
+  // smallest still holds kMinPieceBytes.
+  auto weight = [](std::size_t count, std::size_t i) { return 2 * count - i; };
+  auto weights = [&](std::size_t count) { return count * (3 * count + 1) / 2; };  // the sum of weight(count, i)
+  std::size_t count = std::max<std::size_t>(1, pieces);
+  while (count > 1 && data.size() / weights(count) * weight(count, count - 1) < kMinPieceBytes) --count;
   std::vector<Piece> parts(count);
-  const std::size_t each = data.size() / count;
+  std::size_t at = 0, before = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    parts[i].data = data.substr(i * each, i + 1 == count ? std::string_view::npos : each);
+    before += weight(count, i);
+    const std::size_t end = i + 1 == count ? data.size() : data.size() / weights(count) * before;
+    parts[i].data = data.substr(at, end - at);
+    at = end;
   }
   // Each worker takes the next piece not yet taken, with a compressor of its own kept from piece to piece: a
   // compressor at the higher levels holds megabytes, so there are never more of them than threads.

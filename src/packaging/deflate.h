@@ -53,11 +53,12 @@ class Deflater {
   libdeflate_compressor* compressor_ = nullptr;
 };
 
-// `data` deflated as one raw deflate stream made of up to `pieces` pieces (each at least kMinPieceBytes), on up to
-// `threads` threads, each with one compressor it keeps for the pieces it takes: every piece but the last has its
-// final block marked not final and is closed by an empty stored block, which brings it to a byte boundary, so the
-// next piece's blocks follow on and the whole inflates to `data`. The bytes depend on the number of pieces, never
-// on the threads. Fails with kWrite when a compressor cannot be made. REQUIRES: level within 1..12, pieces >= 1.
+// `data` deflated as one raw deflate stream made of up to `pieces` pieces (each at least kMinPieceBytes, the earlier
+// ones larger, so that the threads end together), on up to `threads` threads, each with one compressor it keeps
+// for the pieces it takes: every piece but the last has its final block marked not final and is closed by an empty
+// stored block, which brings it to a byte boundary, so the next piece's blocks follow on and the whole inflates to
+// `data`. The bytes depend on the number of pieces, never on the threads. Fails with kWrite when a compressor cannot be
+// made. REQUIRES: level within 1..12, pieces >= 1.
 Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces, unsigned threads = 1);
 
 }  // namespace shuxia
