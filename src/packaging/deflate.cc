@@ -114,20 +114,19 @@ struct Piece {
 
 Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned pieces, unsigned threads) {
   assert(pieces >= 1);
-  // Pieces that grow smaller towards the end (the first twice the last's size, nearly), so that the threads
-  // finish close together: the last pieces taken are the short ones. As many as `pieces` allows while the
-  // smallest still holds kMinPieceBytes.
-  auto weight = [](std::size_t count, std::size_t i) { return 2 * count - i; };
-  auto weights = [&](std::size_t count) { return count * (3 * count + 1) / 2; };  // the sum of weight(count, i)
-  std::size_t count = std::max<std::size_t>(1, pieces);
-  while (count > 1 && data.size() / weights(count) * weight(count, count - 1) < kMinPieceBytes) --count;
+  // Pieces that grow smaller towards the end, so that the threads finish close together (the last pieces taken
+  // are the short ones): the first about twice the last, and the last at least kMinPieceBytes.
+  const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(pieces, data.size() / kMinPieceBytes));
   std::vector<Piece> parts(count);
-  std::size_t at = 0, before = 0;
+  const std::size_t each = data.size() / count;
+  const std::size_t last = std::max(kMinPieceBytes, each * 2 / 3);
+  const std::size_t first = 2 * each - last;
+  std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    before += weight(count, i);
-    const std::size_t end = i + 1 == count ? data.size() : data.size() / weights(count) * before;
-    parts[i].data = data.substr(at, end - at);
-    at = end;
+    const std::size_t size = i + 1 == count ? data.size() - at : first - (first - last) * i / (count - 1);
+    assert(count == 1 || size >= kMinPieceBytes);
+    parts[i].data = data.substr(at, size);
+    at += size;
   }
   // Each worker takes the next piece not yet taken, with a compressor of its own kept from piece to piece: a
   // compressor at the higher levels holds megabytes, so there are never more of them than threads.

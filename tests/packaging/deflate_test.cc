@@ -108,7 +108,7 @@ std::string PartText(std::size_t bytes, unsigned seed) {
 // The threads that deflate them, fewer than the pieces or as many, change no byte.
 TEST(DeflateInPieces, JoinsIntoOneStreamZlibInflates) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
-    const std::string data = PartText(11 * kMinPieceBytes / 2 + seed * 1237, seed);  // room for four pieces
+    const std::string data = PartText(4 * kMinPieceBytes + seed * 1237, seed);
     for (unsigned pieces : {1u, 2u, 3u, 4u}) {
       SCOPED_TRACE(std::to_string(seed) + " seed, " + std::to_string(pieces) + " pieces");
       Result<DeflatedData> joined = DeflateInPieces(data, 6, pieces, 2);
@@ -127,8 +127,7 @@ TEST(DeflateInPieces, JoinsIntoOneStreamZlibInflates) {
   }
 }
 
-// Less than two pieces' worth is deflated whole, as before; more pieces than the data has room for, as many as
-// it has.
+// Less than two pieces' worth is deflated whole, as before; more pieces than it has megabytes, one a megabyte.
 TEST(DeflateInPieces, SmallDataStaysOneStream) {
   const std::string data = PartText(2 * kMinPieceBytes - 2, 9);
   EXPECT_EQ(DeflateInPieces(data, 10, 2).value().stream, Deflater::Create(10).value().Deflate(data).stream);
