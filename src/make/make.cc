@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/thread_failures.h"
 #include "make/locations.h"
 #include "make/names.h"
 #include "packaging/chapter_list.h"
@@ -194,6 +195,28 @@ class JoinOnExit {
   std::thread& thread_;
 };
 
+// Takes away the jars and descriptors of a Make that stops half way by an exception (memory ran out).
+class RemovedUnlessFinished {
+ public:
+  RemovedUnlessFinished(const MakeOutcome& outcome, Env& env) : outcome_(outcome), env_(env) {}
+  RemovedUnlessFinished(const RemovedUnlessFinished&) = delete;
+  RemovedUnlessFinished& operator=(const RemovedUnlessFinished&) = delete;
+  ~RemovedUnlessFinished() {
+    if (finished_) return;
+    try {
+      for (const fs::path& jar : outcome_.jars) (void)env_.RemoveFile(jar);
+      for (const fs::path& jad : outcome_.jads) (void)env_.RemoveFile(jad);
+    } catch (...) {  // nothing more can be done here
+    }
+  }
+  void Finished() { finished_ = true; }
+
+ private:
+  const MakeOutcome& outcome_;
+  Env& env_;
+  bool finished_ = false;
+};
+
 // Reads the book into the work directory `book.pathlood`, applies the text options and makes the volumes (and
 // their descriptors).
 MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
@@ -205,6 +228,7 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   if (!source.status.ok()) return FailBook(source.status);
 
   MakeOutcome outcome;
+  RemovedUnlessFinished removed_unless_finished(outcome, env);
   outcome.encoding = static_cast<BookEncoding>(source.encoding);
   std::u16string text = std::move(source.text);
   if (converter) text = converter->Convert(text);
@@ -240,6 +264,7 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   // machine, so that a book makes the same jar everywhere (on one core, in the page, on many).
   std::string part_text_bytes;
   std::optional<Result<DeflatedData>> part_text;
+  ThreadFailures deflate_failures;  // memory that ran out while deflating: thrown here, as on one thread
   std::thread deflating;
   const JoinOnExit join_deflating(deflating);
   if (single) {
@@ -248,13 +273,14 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
       part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces, volume_options.threads);
     };
     try {
-      deflating = std::thread(deflate);
+      deflating = std::thread([&] { deflate_failures.Run(deflate); });
     } catch (const std::system_error&) {
       deflate();
     }
   }
   book.headings = FindHeadings(text);
   if (deflating.joinable()) deflating.join();
+  deflate_failures.Rethrow();
   std::string().swap(part_text_bytes);  // deflated: not needed while the jar is assembled
 
   std::vector<VolumeCut> cuts;  // the numbered volumes; empty for the single volume
@@ -307,6 +333,7 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   outcome.chapters = book.headings.size();
   if (cuts.empty()) cuts.push_back({0, text.size()});
   outcome.chapters_left_out = ChaptersLeftOut(text, book.headings, cuts);
+  removed_unless_finished.Finished();
   return outcome;
 }
 
@@ -386,8 +413,13 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
 
   // The work directory exists before the book is read. A Make that fails leaves no jar in it; it takes the
   // directory away again while it is empty, so that a refused book leaves nothing behind.
-  MakeOutcome outcome =
-      MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr, env);
+  MakeOutcome outcome;
+  try {
+    outcome = MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr, env);
+  } catch (...) {
+    (void)env.RemoveEmptyDirectory(book.pathlood);  // memory ran out: reported by Make, nothing left behind
+    throw;
+  }
   outcome.work_directory = book.pathlood;
   if (!outcome.ok() && env.RemoveEmptyDirectory(book.pathlood).ok()) outcome.work_directory.clear();
   return outcome;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_failures.h"
+
 namespace shuxia {
 
 Result<Deflater> Deflater::Create(int level) {
@@ -131,10 +133,11 @@ Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned 
   // Each worker takes the next piece not yet taken, with a compressor of its own kept from piece to piece: a
   // compressor at the higher levels holds megabytes, so there are never more of them than threads.
   std::atomic<std::size_t> next{0};
+  ThreadFailures failures;  // memory that ran out on any thread: thrown here, as on one thread
   auto work = [&] {
     Result<Deflater> deflater = Deflater::Create(level);
     if (!deflater.ok()) return;  // its pieces are left to the other workers, or stay not ok
-    for (std::size_t i = next++; i < count; i = next++) {
+    for (std::size_t i = next++; i < count && !failures.any(); i = next++) {
       DeflatedData deflated = deflater.value().Deflate(parts[i].data);
       parts[i].stream = std::move(deflated.stream);
       parts[i].crc32 = deflated.crc32;
@@ -143,15 +146,17 @@ Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned 
   };
   std::vector<std::thread> helpers;
   const std::size_t workers = std::min<std::size_t>(count, std::max(1u, threads));
+  helpers.reserve(workers);  // no allocation while threads run
   for (std::size_t w = 1; w < workers; ++w) {
     try {
-      helpers.emplace_back(work);
+      helpers.emplace_back([&] { failures.Run(work); });
     } catch (const std::system_error&) {
       break;  // fewer threads, the same stream
     }
   }
-  work();
+  failures.Run(work);
   for (std::thread& helper : helpers) helper.join();
+  failures.Rethrow();
 
   DeflatedData joined;
   joined.size = data.size();

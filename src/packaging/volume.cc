@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/thread_failures.h"
 #include "packaging/chapter_list.h"
 #include "packaging/volume_files.h"
 #include "text/part_text.h"
@@ -187,16 +188,32 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
     return true;
   };
 
+  // Memory that runs out on any thread stops the others and is thrown on this one once they are joined, as it
+  // would be on one thread.
+  ThreadFailures failures;
+  auto stopping = [&failures, &failed](auto work) {
+    return [&failures, &failed, work] {
+      failures.Run([&] {
+        try {
+          work();
+        } catch (...) {
+          failed.store(true);
+          throw;
+        }
+      });
+    };
+  };
   std::vector<std::thread> workers;
   unsigned wanted = std::clamp<unsigned>(options.threads, 1, static_cast<unsigned>(n));
+  workers.reserve(wanted);  // no allocation while threads run
   for (unsigned t = 1; t < wanted; ++t) {
     try {
-      workers.emplace_back([&] {
+      workers.emplace_back(stopping([&] {
         Result<Deflater> deflater = Deflater::Create(book.level);
         if (!deflater.ok()) return;  // the other threads build the volumes
         while (build_next(deflater.value())) {
         }
-      });
+      }));
     } catch (const std::system_error&) {
       break;  // fewer threads, same result
     }
@@ -216,14 +233,23 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
   };
   // The calling thread builds volumes too, and reports progress between them.
   std::optional<Status> first_failure;
-  Result<Deflater> deflater = Deflater::Create(book.level);
-  if (!deflater.ok()) {
-    failed.store(true);
-    first_failure = deflater.status();
-  } else {
-    while (build_next(deflater.value())) report();
-  }
+  stopping([&] {
+    Result<Deflater> deflater = Deflater::Create(book.level);
+    if (!deflater.ok()) {
+      failed.store(true);
+      first_failure = deflater.status();
+    } else {
+      while (build_next(deflater.value())) report();
+    }
+  })();
   for (std::thread& w : workers) w.join();
+  if (failures.any()) {
+    // Memory ran out: all or nothing, as below, and the failure goes on as it came.
+    for (auto& r : results) {
+      if (r && r->ok()) (void)env.RemoveFile(r->value());
+    }
+    failures.Rethrow();
+  }
   {
     // A jar assembled before a failure stopped the others may still wait for its turn.
     std::unique_lock lock(mu);

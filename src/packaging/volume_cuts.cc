@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/thread_failures.h"
 #include "packaging/chapter_list.h"
 #include "packaging/volume_link.h"
 #include "text/part_text.h"
@@ -52,17 +53,20 @@ class SizeGuide {
         sizes[c] = static_cast<double>(fast.value().Deflate(bytes).stream.size());
       }
     };
+    ThreadFailures failures;  // memory that ran out on any thread: thrown here, as on one thread
     std::vector<std::thread> helpers;
     const std::size_t step = std::max(1u, threads);
+    helpers.reserve(step);  // no allocation while threads run
     for (std::size_t t = 1; t < step; ++t) {
       try {
-        helpers.emplace_back(work, t, step);
+        helpers.emplace_back([&failures, &work, t, step] { failures.Run([&] { work(t, step); }); });
       } catch (const std::system_error&) {
         for (std::size_t c = t; c < chunks; c += step) helpers_missed_.push_back(c);
       }
     }
-    work(0, step);
+    failures.Run([&] { work(0, step); });
     for (std::thread& h : helpers) h.join();
+    failures.Rethrow();
     if (!helpers_missed_.empty()) {
       // A helper that could not start: its chunks, on this thread (the sums must not depend on threads).
       Result<Deflater> fast = Deflater::Create(kMinDeflateLevel);
@@ -127,6 +131,7 @@ class ProbeRunner {
   ProbeRunner(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book, const JarTemplate& y_dat,
               unsigned threads)
       : text_(text), source_size_(source_size), book_(book), y_dat_(y_dat) {
+    helpers_.reserve(threads);  // no allocation while threads run
     for (unsigned t = 1; t < threads; ++t) {
       try {
         helpers_.emplace_back([this] { HelperLoop(); });
@@ -205,7 +210,20 @@ class ProbeRunner {
     return probe;
   }
 
+  // A helper that fails (memory ran out) gives up its probe and stops helping: the cutting thread makes what it
+  // needs itself, and meets the failure there, as it would on one thread.
   void HelperLoop() {
+    std::optional<ProbeKey> mine;
+    try {
+      Help(mine);
+    } catch (...) {
+      std::lock_guard lock(mu_);
+      if (mine) running_.erase(*mine);
+      cv_.notify_all();
+    }
+  }
+
+  void Help(std::optional<ProbeKey>& mine) {
     std::optional<Deflater> deflater;
     std::unique_lock lock(mu_);
     for (;;) {
@@ -214,6 +232,7 @@ class ProbeRunner {
       const ProbeKey key = queue_.back();
       queue_.pop_back();
       running_.insert(key);
+      mine = key;
       lock.unlock();
       if (!deflater) {
         Result<Deflater> made = Deflater::Create(book_.level);
@@ -222,8 +241,9 @@ class ProbeRunner {
       std::optional<Result<Probe>> probe;
       if (deflater) probe.emplace(Run(key, *deflater));
       lock.lock();
-      running_.erase(key);
       if (probe) done_.emplace(key, std::move(*probe));
+      running_.erase(key);
+      mine.reset();
       cv_.notify_all();
     }
   }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_failures.h"
 #include "text/encoding.h"
 
 namespace shuxia {
@@ -345,16 +346,19 @@ Decoded DecodeBytes(std::string_view bytes, Encoding encoding, unsigned threads)
   auto decode = [&](std::size_t i) {
     parts[i] = DecodeWhole(bytes.substr(starts[i], starts[i + 1] - starts[i]), encoding);
   };
+  ThreadFailures failures;
   std::vector<std::thread> helpers;
+  helpers.reserve(count);  // no allocation while threads run
   for (std::size_t i = 1; i < count; ++i) {
     try {
-      helpers.emplace_back(decode, i);
+      helpers.emplace_back([&failures, &decode, i] { failures.Run([&] { decode(i); }); });
     } catch (const std::system_error&) {
-      decode(i);  // no thread to be had: the same part, here
+      failures.Run([&] { decode(i); });  // no thread to be had: the same part, here
     }
   }
-  decode(0);
+  failures.Run([&] { decode(0); });
   for (std::thread& helper : helpers) helper.join();
+  failures.Rethrow();
 
   std::size_t length = 0;
   for (const Decoded& part : parts) length += part.text.size();

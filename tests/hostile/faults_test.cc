@@ -316,6 +316,19 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
        1,
        "{root}/book.txt: 无法写入文件 / cannot write the file: {root}/out/book/book_part_1.jad (Input/output error)\n",
        {}},
+      {"memory runs out while the third volume is written (on whichever thread)",
+       [](Scene& s) { s.env.out_of_memory_write = 3; },
+       1,
+       "{root}/book.txt: 内存不足 / out of memory: {root}/book.txt (out of memory)\n",
+       {}},
+      {"memory runs out while the .jad is written",
+       [](Scene& s) {
+         s.args.push_back("--jad");
+         s.env.out_of_memory_write = 5;  // after the four jars
+       },
+       1,
+       "{root}/book.txt: 内存不足 / out of memory: {root}/book.txt (out of memory)\n",
+       {}},
       {"single volume: disk full",
        [](Scene& s) { s.Default(), s.env.bytes_until_full = 100; },
        1,

@@ -1,6 +1,7 @@
 #include "support/fault_env.h"
 
 #include <cerrno>
+#include <new>
 
 namespace shuxia::testing {
 
@@ -15,6 +16,7 @@ Status FaultEnv::ReadFile(const std::filesystem::path& path, std::uint64_t limit
 Status FaultEnv::WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   int n = ++writes;
   if (failing_write != 0 && n == failing_write) return Status::FromErrno(ErrorKind::kWrite, path, EIO);
+  if (out_of_memory_write != 0 && n == out_of_memory_write) throw std::bad_alloc();
   long long left = bytes_until_full.load();
   if (left >= 0) {
     if (static_cast<long long>(bytes.size()) > left) {

@@ -17,6 +17,8 @@ class FaultEnv : public Env {
   std::atomic<long long> bytes_until_full{-1};
   // The Nth atomic write (1-based) fails; 0: none.
   std::atomic<int> failing_write{0};
+  // The Nth atomic write throws std::bad_alloc, as when memory runs out on the way; 0: none.
+  std::atomic<int> out_of_memory_write{0};
   // Directory creation fails as if permission were denied.
   bool directories_denied = false;
 
