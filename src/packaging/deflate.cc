@@ -125,7 +125,8 @@ Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned 
   const std::size_t first = 2 * each - last;
   std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t size = i + 1 == count ? data.size() - at : first - (first - last) * i / (count - 1);
+    // Rounded down, so that the last piece, the rest, holds at least `last`.
+    const std::size_t size = i + 1 == count ? data.size() - at : first - ((first - last) * i + count - 2) / (count - 1);
     assert(count == 1 || size >= kMinPieceBytes);
     parts[i].data = data.substr(at, size);
     at += size;
