@@ -273,7 +273,7 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
       part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces, volume_options.threads);
     };
     try {
-      deflating = std::thread([&] { deflate_failures.Run(deflate); });
+      deflating = std::thread([&deflate_failures, deflate] { deflate_failures.Run(deflate); });
     } catch (const std::system_error&) {
       deflate();
     }
