@@ -4,10 +4,9 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 
-#include "base/thread_failures.h"
+#include "base/threads.h"
 #include "make/locations.h"
 #include "make/names.h"
 #include "packaging/chapter_list.h"
@@ -181,20 +180,6 @@ Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const
   return jads;
 }
 
-// Joins a thread still running when the scope ends, whatever way it ends.
-class JoinOnExit {
- public:
-  explicit JoinOnExit(std::thread& thread) : thread_(thread) {}
-  JoinOnExit(const JoinOnExit&) = delete;
-  JoinOnExit& operator=(const JoinOnExit&) = delete;
-  ~JoinOnExit() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread& thread_;
-};
-
 // Takes away the jars and descriptors of a Make that stops half way by an exception (memory ran out).
 class RemovedUnlessFinished {
  public:
@@ -264,24 +249,19 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   // machine, so that a book makes the same jar everywhere (on one core, in the page, on many).
   std::string part_text_bytes;
   std::optional<Result<DeflatedData>> part_text;
-  ThreadFailures deflate_failures;  // memory that ran out while deflating: thrown here, as on one thread
-  std::thread deflating;
-  const JoinOnExit join_deflating(deflating);
   if (single) {
     part_text_bytes = PartTextBytes(text);
-    auto deflate = [&] {
-      part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces, volume_options.threads);
-    };
-    try {
-      deflating = std::thread([&deflate_failures, deflate] { deflate_failures.Run(deflate); });
-    } catch (const std::system_error&) {
-      deflate();
-    }
+    OnThreads(2, [&](unsigned share) {
+      if (share == 0) {
+        book.headings = FindHeadings(text);
+      } else {
+        part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces, volume_options.threads);
+      }
+    });
+    std::string().swap(part_text_bytes);  // deflated: not needed while the jar is assembled
+  } else {
+    book.headings = FindHeadings(text);
   }
-  book.headings = FindHeadings(text);
-  if (deflating.joinable()) deflating.join();
-  deflate_failures.Rethrow();
-  std::string().swap(part_text_bytes);  // deflated: not needed while the jar is assembled
 
   std::vector<VolumeCut> cuts;  // the numbered volumes; empty for the single volume
   if (single) {

@@ -9,12 +9,10 @@
 #include <cassert>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "base/thread_failures.h"
+#include "base/threads.h"
 
 namespace shuxia {
 
@@ -134,30 +132,18 @@ Result<DeflatedData> DeflateInPieces(std::string_view data, int level, unsigned 
   // Each worker takes the next piece not yet taken, with a compressor of its own kept from piece to piece: a
   // compressor at the higher levels holds megabytes, so there are never more of them than threads.
   std::atomic<std::size_t> next{0};
-  ThreadFailures failures;  // memory that ran out on any thread: thrown here, as on one thread
-  auto work = [&] {
+  std::atomic<bool> failed{false};  // a worker threw (memory ran out): the others take no more pieces
+  auto work = [&](unsigned) {
     Result<Deflater> deflater = Deflater::Create(level);
     if (!deflater.ok()) return;  // its pieces are left to the other workers, or stay not ok
-    for (std::size_t i = next++; i < count && !failures.any(); i = next++) {
+    for (std::size_t i = next++; i < count && !failed.load(); i = next++) {
       DeflatedData deflated = deflater.value().Deflate(parts[i].data);
       parts[i].stream = std::move(deflated.stream);
       parts[i].crc32 = deflated.crc32;
       parts[i].ok = i + 1 == count || MakeContinue(&parts[i].stream);
     }
   };
-  std::vector<std::thread> helpers;
-  const std::size_t workers = std::min<std::size_t>(count, std::max(1u, threads));
-  helpers.reserve(workers);  // no allocation while threads run
-  for (std::size_t w = 1; w < workers; ++w) {
-    try {
-      helpers.emplace_back([&] { failures.Run(work); });
-    } catch (const std::system_error&) {
-      break;  // fewer threads, the same stream
-    }
-  }
-  failures.Run(work);
-  for (std::thread& helper : helpers) helper.join();
-  failures.Rethrow();
+  OnThreads(static_cast<unsigned>(std::min<std::size_t>(count, std::max(1u, threads))), work, &failed);
 
   DeflatedData joined;
   joined.size = data.size();

@@ -5,10 +5,8 @@
 #include <cassert>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
-#include "base/thread_failures.h"
+#include "base/threads.h"
 #include "packaging/chapter_list.h"
 #include "packaging/volume_files.h"
 #include "text/part_text.h"
@@ -188,36 +186,6 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
     return true;
   };
 
-  // Memory that runs out on any thread stops the others and is thrown on this one once they are joined, as it
-  // would be on one thread.
-  ThreadFailures failures;
-  auto stopping = [&failures, &failed](auto work) {
-    return [&failures, &failed, work] {
-      failures.Run([&] {
-        try {
-          work();
-        } catch (...) {
-          failed.store(true);
-          throw;
-        }
-      });
-    };
-  };
-  std::vector<std::thread> workers;
-  unsigned wanted = std::clamp<unsigned>(options.threads, 1, static_cast<unsigned>(n));
-  workers.reserve(wanted);  // no allocation while threads run
-  for (unsigned t = 1; t < wanted; ++t) {
-    try {
-      workers.emplace_back(stopping([&] {
-        Result<Deflater> deflater = Deflater::Create(book.level);
-        if (!deflater.ok()) return;  // the other threads build the volumes
-        while (build_next(deflater.value())) {
-        }
-      }));
-    } catch (const std::system_error&) {
-      break;  // fewer threads, same result
-    }
-  }
   int reported = 0;
   auto report = [&] {
     if (!options.progress) return;
@@ -231,24 +199,32 @@ Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text
       options.progress(finished, n);
     }
   };
-  // The calling thread builds volumes too, and reports progress between them.
+  // The calling thread builds volumes too, and reports progress between them. Memory that runs out on any
+  // thread stops the others and fails the whole, as it would on one thread.
   std::optional<Status> first_failure;
-  stopping([&] {
-    Result<Deflater> deflater = Deflater::Create(book.level);
-    if (!deflater.ok()) {
-      failed.store(true);
-      first_failure = deflater.status();
-    } else {
-      while (build_next(deflater.value())) report();
-    }
-  })();
-  for (std::thread& w : workers) w.join();
-  if (failures.any()) {
-    // Memory ran out: all or nothing, as below, and the failure goes on as it came.
+  try {
+    OnThreads(
+        std::clamp<unsigned>(options.threads, 1, static_cast<unsigned>(n)),
+        [&](unsigned t) {
+          Result<Deflater> deflater = Deflater::Create(book.level);
+          if (!deflater.ok()) {
+            if (t == 0) {  // a helper's volumes are left to the others; this thread's failure fails them all
+              failed.store(true);
+              first_failure = deflater.status();
+            }
+            return;
+          }
+          while (build_next(deflater.value())) {
+            if (t == 0) report();
+          }
+        },
+        &failed);
+  } catch (...) {
+    // All or nothing, as below, and the failure goes on as it came.
     for (auto& r : results) {
       if (r && r->ok()) (void)env.RemoveFile(r->value());
     }
-    failures.Rethrow();
+    throw;
   }
   {
     // A jar assembled before a failure stopped the others may still wait for its turn.

@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "base/thread_failures.h"
+#include "base/threads.h"
 #include "packaging/chapter_list.h"
 #include "packaging/volume_link.h"
 #include "text/part_text.h"
@@ -44,7 +44,9 @@ class SizeGuide {
   SizeGuide(std::u16string_view text, unsigned threads) : text_size_(text.size()) {
     const std::size_t chunks = (text.size() + kChunk - 1) / kChunk;
     std::vector<double> sizes(chunks);
-    auto work = [&](std::size_t first, std::size_t step) {
+    // Each thread takes every `step`th chunk: the sums do not depend on the threads.
+    const unsigned step = std::max(1u, threads);
+    OnThreads(step, [&](unsigned first) {
       Result<Deflater> fast = Deflater::Create(kMinDeflateLevel);
       if (!fast.ok()) return;
       for (std::size_t c = first; c < chunks; c += step) {
@@ -52,30 +54,7 @@ class SizeGuide {
         const std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
         sizes[c] = static_cast<double>(fast.value().Deflate(bytes).stream.size());
       }
-    };
-    ThreadFailures failures;  // memory that ran out on any thread: thrown here, as on one thread
-    std::vector<std::thread> helpers;
-    const std::size_t step = std::max(1u, threads);
-    helpers.reserve(step);  // no allocation while threads run
-    for (std::size_t t = 1; t < step; ++t) {
-      try {
-        helpers.emplace_back([&failures, &work, t, step] { failures.Run([&] { work(t, step); }); });
-      } catch (const std::system_error&) {
-        for (std::size_t c = t; c < chunks; c += step) helpers_missed_.push_back(c);
-      }
-    }
-    failures.Run([&] { work(0, step); });
-    for (std::thread& h : helpers) h.join();
-    failures.Rethrow();
-    if (!helpers_missed_.empty()) {
-      // A helper that could not start: its chunks, on this thread (the sums must not depend on threads).
-      Result<Deflater> fast = Deflater::Create(kMinDeflateLevel);
-      for (std::size_t c : helpers_missed_) {
-        const std::u16string_view piece = text.substr(c * kChunk, kChunk);
-        const std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
-        if (fast.ok()) sizes[c] = static_cast<double>(fast.value().Deflate(bytes).stream.size());
-      }
-    }
+    });
     prefix_.assign(chunks + 1, 0);
     for (std::size_t c = 0; c < chunks; ++c) prefix_[c + 1] = prefix_[c] + std::max(1.0, sizes[c]);
   }
@@ -107,7 +86,6 @@ class SizeGuide {
  private:
   std::size_t text_size_;
   std::vector<double> prefix_;
-  std::vector<std::size_t> helpers_missed_;
 };
 
 // One volume tried: its jar's size and its part text deflated.

@@ -11,12 +11,10 @@
 #include <array>
 #include <cassert>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "base/thread_failures.h"
+#include "base/threads.h"
 #include "text/encoding.h"
 
 namespace shuxia {
@@ -346,19 +344,7 @@ Decoded DecodeBytes(std::string_view bytes, Encoding encoding, unsigned threads)
   auto decode = [&](std::size_t i) {
     parts[i] = DecodeWhole(bytes.substr(starts[i], starts[i + 1] - starts[i]), encoding);
   };
-  ThreadFailures failures;
-  std::vector<std::thread> helpers;
-  helpers.reserve(count);  // no allocation while threads run
-  for (std::size_t i = 1; i < count; ++i) {
-    try {
-      helpers.emplace_back([&failures, &decode, i] { failures.Run([&] { decode(i); }); });
-    } catch (const std::system_error&) {
-      failures.Run([&] { decode(i); });  // no thread to be had: the same part, here
-    }
-  }
-  failures.Run([&] { decode(0); });
-  for (std::thread& helper : helpers) helper.join();
-  failures.Rethrow();
+  OnThreads(static_cast<unsigned>(count), decode);
 
   std::size_t length = 0;
   for (const Decoded& part : parts) length += part.text.size();
