@@ -49,6 +49,9 @@ std::string Status::ToString() const {
     case ErrorKind::kJarLimit:
       what = "volumes cannot be that small";
       break;
+    case ErrorKind::kFont:
+      what = "unusable font file";
+      break;
   }
   std::string s = what;
   // Appended, not " " + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.

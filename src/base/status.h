@@ -23,6 +23,7 @@ enum class ErrorKind {
   kTooLong,          // a string does not fit a two-byte length prefix
   kTooManyVolumes,   // more volumes than a volume number can count
   kJarLimit,         // a volume cannot be made within the size asked for its jars
+  kFont,             // a font file is damaged or not what was expected
 };
 
 class [[nodiscard]] Status {

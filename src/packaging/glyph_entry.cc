@@ -1,0 +1,162 @@
+// The glyphs are numbered in the order the reader first needs them: the status line's digits and marks (on every
+// page), then the text's characters as they first occur, then the volume's other words, the reader's own words,
+// printable ASCII and the notice. Chunks hold consecutive numbers, so reading on through a volume mostly needs
+// the chunks it has just read or the first ones, which hold the commonest characters; a jump needs a few more.
+#include "packaging/glyph_entry.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cassert>
+#include <memory>
+#include <set>
+
+#include "packaging/data_output.h"
+#include "packaging/reader_characters.h"
+
+namespace shuxia {
+namespace {
+
+// What the status line shows on every page: the position ("26.4%") and the clock ("21:05").
+constexpr std::u16string_view kStatusCharacters = u"0123456789.%:";
+
+constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// The characters of the volume in glyph order, and how many of its own each size lacks.
+class Collector {
+ public:
+  explicit Collector(std::span<const FontFile* const> sizes) : sizes_(sizes), missing_(sizes.size()) {}
+
+  // Adds the characters of `s`; with `count`, those a size lacks are counted as missing for it.
+  void Add(std::u16string_view s, bool count) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const char16_t c = s[i];
+      if (IsSurrogate(c)) {
+        // No font file holds a glyph for either half of a pair, nor for a character beyond U+FFFF.
+        char32_t code = c;
+        if (c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+          code = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{s[++i]} - 0xDC00);
+        }
+        if (count && beyond_.insert(code).second) {
+          for (std::size_t& m : missing_) ++m;
+        }
+        continue;
+      }
+      if (!IsGlyphCharacter(c) || seen_[c]) continue;
+      seen_[c] = true;
+      bool any = false;
+      for (std::size_t k = 0; k < sizes_.size(); ++k) {
+        const bool has = sizes_[k]->Find(c) >= 0;
+        any |= has;
+        if (!has && count) ++missing_[k];
+      }
+      if (!any) continue;
+      if (glyphs_.size() < kMaxVolumeGlyphs) {
+        glyphs_.push_back(c);
+      } else if (count) {
+        for (std::size_t k = 0; k < sizes_.size(); ++k) missing_[k] += sizes_[k]->Find(c) >= 0;
+      }
+    }
+  }
+
+  const std::vector<char16_t>& glyphs() const { return glyphs_; }
+  const std::vector<std::size_t>& missing() const { return missing_; }
+
+ private:
+  std::span<const FontFile* const> sizes_;
+  std::vector<std::size_t> missing_;
+  std::vector<char16_t> glyphs_;
+  // 64 K bits: a Collector lives on the heap rather than take 8 KB of a helper thread's stack.
+  std::bitset<0x10000> seen_;
+  std::set<char32_t> beyond_;
+};
+
+// The notices of every size's font file, each once, one a line, cut to what writeUTF can hold.
+std::u16string Notice(std::span<const FontFile* const> sizes) {
+  std::vector<std::string> lines;
+  for (const FontFile* font : sizes) {
+    for (const std::string& notice : font->notices) {
+      if (std::find(lines.begin(), lines.end(), notice) == lines.end()) lines.push_back(notice);
+    }
+  }
+  std::u16string notice;
+  for (const std::string& line : lines) {
+    if (!notice.empty()) notice += u'\n';
+    // The notices are UTF-8 of our own making (the converter's --notice files): decoded without checks beyond
+    // the lead byte's length.
+    for (std::size_t i = 0; i < line.size();) {
+      const auto b = static_cast<unsigned char>(line[i]);
+      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+      for (int k = 1; k < n && i + static_cast<std::size_t>(k) < line.size(); ++k) {
+        c = c << 6 | (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
+      }
+      i += static_cast<std::size_t>(n);
+      if (c >= 0x10000) {
+        notice += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        notice += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        notice += static_cast<char16_t>(c);
+      }
+    }
+  }
+  while (ModifiedUtf8(notice).size() > 0xFFFF) notice.resize(notice.size() - 1);
+  return notice;
+}
+
+}  // namespace
+
+std::string GlyphChunkName(std::size_t size_index, std::size_t chunk) {
+  return std::string(kGlyphIndexEntry) + static_cast<char>('a' + size_index) + std::to_string(chunk);
+}
+
+GlyphEntries BuildGlyphEntries(std::u16string_view text, std::u16string_view words,
+                               std::span<const FontFile* const> sizes) {
+  assert(!sizes.empty() && sizes.size() <= kMaxGlyphSizes);
+  const std::u16string notice = Notice(sizes);
+  auto collector = std::make_unique<Collector>(sizes);
+  collector->Add(kStatusCharacters, false);
+  collector->Add(text, true);
+  collector->Add(words, true);
+  collector->Add(kReaderCharacters, false);
+  for (char16_t c = 0x20; c < 0x7F; ++c) collector->Add(std::u16string_view(&c, 1), false);
+  collector->Add(notice, false);
+  const std::vector<char16_t>& glyphs = collector->glyphs();
+
+  GlyphEntries out;
+  out.missing = collector->missing();
+  std::string index;
+  index.push_back(1);  // the version
+  const bool fits = AppendWriteUtf(&index, notice);
+  assert(fits);
+  (void)fits;
+  AppendBigEndian(&index, static_cast<std::uint32_t>(glyphs.size()), 2);
+  for (char16_t c : glyphs) AppendBigEndian(&index, c, 2);
+  index.push_back(static_cast<char>(sizes.size()));
+  out.entries.emplace_back(kGlyphIndexEntry, std::string());
+
+  for (std::size_t k = 0; k < sizes.size(); ++k) {
+    const FontFile& font = *sizes[k];
+    const std::size_t record = font.RecordBytes();
+    const std::size_t per_chunk = std::max<std::size_t>(1, kGlyphChunkBytes / record);
+    for (int v : {font.px, font.width, font.height, font.baseline}) index.push_back(static_cast<char>(v));
+    AppendBigEndian(&index, static_cast<std::uint32_t>(per_chunk), 2);
+    std::string chunk;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+      const int at = font.Find(glyphs[g]);
+      index.push_back(at < 0 ? '\0' : static_cast<char>(font.advances[static_cast<std::size_t>(at)]));
+      if (at < 0) {
+        chunk.append(record, '\0');
+      } else {
+        chunk.append(font.cells, static_cast<std::size_t>(at) * record, record);
+      }
+      if ((g + 1) % per_chunk == 0 || g + 1 == glyphs.size()) {
+        out.entries.emplace_back(GlyphChunkName(k, g / per_chunk), std::move(chunk));
+        chunk.clear();
+      }
+    }
+  }
+  out.entries.front().second = std::move(index);
+  return out;
+}
+
+}  // namespace shuxia
