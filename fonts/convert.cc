@@ -4,6 +4,8 @@
 #include "convert.h"
 
 #include <ft2build.h>
+
+#include "base/env.h"
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -70,10 +72,16 @@ struct Opened {
 };
 
 Result<Opened> Open(FT_Library library, int px, const FontSource& source) {
-  const auto fail = [&source](const std::string& why) { return Status::Error(ErrorKind::kFont, source.path, why); };
+  const auto fail = [&source](const std::string& why) {
+    return Status::Error(ErrorKind::kBadFormat, source.path, why);
+  };
   if (source.scale < 1 || px % source.scale != 0)
     return fail("cannot be enlarged " + std::to_string(source.scale) + " times");
   const int native = px / source.scale;
+  // FreeType says no more than "cannot open resource" of a file that is not there.
+  if (Env::Default().TypeOf(source.path) != EntryType::kRegular) {
+    return Status::Error(ErrorKind::kRead, source.path, "no such file");
+  }
   FT_Face raw = nullptr;
   if (FT_Error e = FT_New_Face(library, source.path.c_str(), source.face_index, &raw)) return fail(FreeTypeReason(e));
   Opened opened{Face(raw), FT_IS_SCALABLE(raw) != 0};
@@ -100,12 +108,12 @@ Status Render(const Opened& opened, const FontSource& source, FT_UInt index, cha
   FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
   if (opened.outline) flags |= FT_LOAD_NO_BITMAP | FT_LOAD_FORCE_AUTOHINT;
   if (FT_Error e = FT_Load_Glyph(face, index, flags)) {
-    return Status::Error(ErrorKind::kFont, source.path, "the glyph of " + Hex(c) + ": " + FreeTypeReason(e));
+    return Status::Error(ErrorKind::kBadFormat, source.path, "the glyph of " + Hex(c) + ": " + FreeTypeReason(e));
   }
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows * bitmap.width != 0) {
-    return Status::Error(ErrorKind::kFont, source.path, "the glyph of " + Hex(c) + " is not one bit per pixel");
+    return Status::Error(ErrorKind::kBadFormat, source.path, "the glyph of " + Hex(c) + " is not one bit per pixel");
   }
   const int s = source.scale;
   out->advance = static_cast<int>((slot->advance.x + 32) >> 6) * s;
@@ -129,10 +137,10 @@ Result<FontFile> ConvertFont(int px, const std::vector<FontSource>& sources, Con
   // Cells of up to kMaxGlyphCell rows leave room for a line about 1.3 times the size.
   constexpr int kMaxPx = kMaxGlyphCell * 3 / 4;
   if (px < 1 || px > kMaxPx || sources.empty()) {
-    return Status::Error(ErrorKind::kFont, {}, "no glyphs of " + std::to_string(px) + " pixels can be made");
+    return Status::Error(ErrorKind::kBadFormat, {}, "no glyphs of " + std::to_string(px) + " pixels can be made");
   }
   FT_Library raw_library = nullptr;
-  if (FT_Error e = FT_Init_FreeType(&raw_library)) return Status::Error(ErrorKind::kFont, {}, FreeTypeReason(e));
+  if (FT_Error e = FT_Init_FreeType(&raw_library)) return Status::Error(ErrorKind::kBadFormat, {}, FreeTypeReason(e));
   const Library library(raw_library);
 
   std::map<char32_t, Rendered> glyphs;
@@ -155,7 +163,7 @@ Result<FontFile> ConvertFont(int px, const std::vector<FontSource>& sources, Con
       glyphs.emplace(static_cast<char32_t>(c), std::move(glyph));
     }
   }
-  if (!glyphs.count(U' ')) return Status::Error(ErrorKind::kFont, sources[0].path, "has no space (U+0020)");
+  if (!glyphs.count(U' ')) return Status::Error(ErrorKind::kBadFormat, sources[0].path, "has no space (U+0020)");
   // Made up, from no source.
   if (!glyphs.count(U'\u00A0')) glyphs[U'\u00A0'] = {glyphs[U' '].advance, 0, 0, 0, 0, {}, -1};
   if (!glyphs.count(U'\u3000')) glyphs[U'\u3000'] = {px, 0, 0, 0, 0, {}, -1};

@@ -30,9 +30,9 @@ struct ConvertReport {
 // The glyphs of size `px` (1..32): each character any source has, from the first source that has it, in a cell
 // as wide as px and as high as the ink of the glyphs taken, within the sources' own line heights. Outline faces
 // are rendered by FreeType's auto-hinter in monochrome. A no-break space that no source has is the space, an
-// ideographic space an empty glyph px wide. Fails with kFont, naming the file and FreeType's reason, when a
-// source cannot be read (missing, damaged, not a font), has no strike of the size needed, or one of its glyphs
-// cannot be rendered; and when the first source has no space (U+0020).
+// ideographic space an empty glyph px wide. Fails with kRead for a source that is not there; with kBadFormat,
+// naming the file and FreeType's reason, when a source cannot be read as a font (damaged, not a font), has no
+// strike of the size needed, or one of its glyphs cannot be rendered; and when the first source has no space.
 Result<FontFile> ConvertFont(int px, const std::vector<FontSource>& sources, ConvertReport* report = nullptr);
 
 }  // namespace shuxia

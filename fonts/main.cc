@@ -72,7 +72,12 @@ int main(int argc, char** argv) {
   ConvertReport report;
   Result<FontFile> font = ConvertFont(px, sources, &report);
   if (!font.ok()) {
-    std::fprintf(stderr, "shuxia-fontconv: %s\n", font.status().ToString().c_str());
+    const Status& s = font.status();
+    if (s.kind() == ErrorKind::kBadFormat) {
+      std::fprintf(stderr, "shuxia-fontconv: cannot use the font %s: %s\n", s.path().c_str(), s.reason().c_str());
+    } else {
+      std::fprintf(stderr, "shuxia-fontconv: %s\n", s.ToString().c_str());
+    }
     return 1;
   }
   // The smallest deflate stream: it is made once, at build time.

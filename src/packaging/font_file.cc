@@ -68,7 +68,7 @@ std::string FontFileBytes(const FontFile& font, Deflater& deflater) {
 }
 
 Result<FontFile> ParseFontFile(std::string_view bytes, const std::filesystem::path& path) {
-  const auto damaged = [&path](const std::string& what) { return Status::Error(ErrorKind::kFont, path, what); };
+  const auto damaged = [&path](const std::string& what) { return Status::Error(ErrorKind::kBadFormat, path, what); };
   if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic) {
     return damaged("not a font file of ours");
   }

@@ -62,11 +62,11 @@ bool IsGlyphCharacter(char32_t c);
 // of 1..255, cells of the right size).
 std::string FontFileBytes(const FontFile& font, Deflater& deflater);
 
-// Reads the bytes of a font file; `path` names it in messages. Fails with kFont and what is wrong: anything
+// Reads the bytes of a font file; `path` names it in messages. Fails with kBadFormat and what is wrong: anything
 // that is not exactly the format above, a bad CRC included.
 Result<FontFile> ParseFontFile(std::string_view bytes, const std::filesystem::path& path);
 
-// Reads and parses the font file at `path`: kRead, kNotRegularFile, kTooLarge or kFont.
+// Reads and parses the font file at `path`: kRead, kNotRegularFile, kTooLarge or kBadFormat.
 Result<FontFile> LoadFontFile(const std::filesystem::path& path, Env& env = Env::Default());
 
 }  // namespace shuxia

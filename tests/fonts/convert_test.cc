@@ -110,7 +110,7 @@ TEST_F(ConvertTest, RefusesWhatItCannotRead) {
     int px, scale;
     const char* reason;
   } cases[] = {
-      {"no file", "", 4, 1, "FreeType: cannot open resource"},
+      {"no file", "", 4, 1, "no such file"},
       {"not a font", "PK\x03\x04 something else entirely", 4, 1, "FreeType: unknown file format"},
       {"cut short", good.substr(0, good.size() - 30), 4, 1, "FreeType: "},
       {"no glyphs of that size", good, 5, 1, "has no glyphs of 5 pixels"},
@@ -122,7 +122,7 @@ TEST_F(ConvertTest, RefusesWhatItCannotRead) {
         *c.bytes.c_str() == '\0' ? dir_ / "missing.pcf" : Write(std::string(c.name) + ".bdf", c.bytes);
     Result<FontFile> font = ConvertFont(c.px, {{path, 0, c.scale, ""}});
     ASSERT_FALSE(font.ok()) << c.name;
-    EXPECT_EQ(font.status().kind(), ErrorKind::kFont) << c.name;
+    EXPECT_EQ(font.status().kind(), c.bytes.empty() ? ErrorKind::kRead : ErrorKind::kBadFormat) << c.name;
     EXPECT_EQ(font.status().path(), path) << c.name;
     EXPECT_NE(font.status().ToString().find(c.reason), std::string::npos) << c.name << ": " << font.status().ToString();
   }

@@ -130,9 +130,9 @@ TEST(FontFile, RefusesWhatIsNotExactlyTheFormat) {
   for (const Case& c : cases) {
     Result<FontFile> font = ParseFontFile(c.bytes, "/usr/share/shuxia/fonts/3px.font");
     ASSERT_FALSE(font.ok()) << c.name;
-    EXPECT_EQ(font.status().kind(), ErrorKind::kFont) << c.name;
-    EXPECT_EQ(font.status().ToString(), std::string("unusable font file /usr/share/shuxia/fonts/3px.font: ") + c.reason)
-        << c.name;
+    EXPECT_EQ(font.status().kind(), ErrorKind::kBadFormat) << c.name;
+    EXPECT_EQ(font.status().path(), "/usr/share/shuxia/fonts/3px.font") << c.name;
+    EXPECT_EQ(font.status().reason(), c.reason) << c.name;
   }
   // Every shorter prefix, too.
   for (std::size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(ParseFontFile(good.substr(0, n), "f").ok()) << n;
