@@ -41,19 +41,21 @@ class Collector {
         }
         continue;
       }
-      if (!IsGlyphCharacter(c) || seen_[c]) continue;
-      seen_[c] = true;
-      bool any = false;
-      for (std::size_t k = 0; k < sizes_.size(); ++k) {
-        const bool has = sizes_[k]->Find(c) >= 0;
-        any |= has;
-        if (!has && count) ++missing_[k];
+      if (!IsGlyphCharacter(c)) continue;
+      if (!seen_[c]) {
+        seen_[c] = true;
+        bool any = false;
+        for (const FontFile* font : sizes_) any |= font->Find(c) >= 0;
+        if (any && glyphs_.size() < kMaxVolumeGlyphs) {
+          glyphs_.push_back(c);
+          listed_[c] = true;
+        }
       }
-      if (!any) continue;
-      if (glyphs_.size() < kMaxVolumeGlyphs) {
-        glyphs_.push_back(c);
-      } else if (count) {
-        for (std::size_t k = 0; k < sizes_.size(); ++k) missing_[k] += sizes_[k]->Find(c) >= 0;
+      // Counted apart from the order: the status line's digits come first, but the text's count when a size
+      // lacks them.
+      if (count && !counted_[c]) {
+        counted_[c] = true;
+        for (std::size_t k = 0; k < sizes_.size(); ++k) missing_[k] += !listed_[c] || sizes_[k]->Find(c) < 0;
       }
     }
   }
@@ -65,8 +67,8 @@ class Collector {
   std::span<const FontFile* const> sizes_;
   std::vector<std::size_t> missing_;
   std::vector<char16_t> glyphs_;
-  // 64 K bits: a Collector lives on the heap rather than take 8 KB of a helper thread's stack.
-  std::bitset<0x10000> seen_;
+  // 64 K bits each: a Collector lives on the heap rather than take 24 KB of a helper thread's stack.
+  std::bitset<0x10000> seen_, listed_, counted_;
   std::set<char32_t> beyond_;
 };
 

@@ -147,6 +147,14 @@ TEST(GlyphEntries, BeyondTheLimitThePhoneDraws) {
   EXPECT_EQ(index.Next(2), kMaxVolumeGlyphs);
 }
 
+// The status line's digits are listed first, but counted as missing when the text has them and a size lacks them.
+TEST(GlyphEntries, TheTextsDigitsCountWhenASizeLacksThem) {
+  const FontFile font = MadeUp(1, 1, 1, 1, u" 中", "");
+  const FontFile* sizes[] = {&font};
+  EXPECT_EQ(BuildGlyphEntries(u"中9", u"", sizes).missing, std::vector<std::size_t>{1});
+  EXPECT_EQ(BuildGlyphEntries(u"中", u"", sizes).missing, std::vector<std::size_t>{0});
+}
+
 TEST(GlyphChunkName, LetterPerSizeNumberPerChunk) {
   EXPECT_EQ(GlyphChunkName(0, 0), "4a0");
   EXPECT_EQ(GlyphChunkName(7, 12), "4h12");
