@@ -168,20 +168,33 @@ Result<FontFile> ConvertFont(int px, const std::vector<FontSource>& sources, Con
   if (!glyphs.count(U'\u00A0')) glyphs[U'\u00A0'] = {glyphs[U' '].advance, 0, 0, 0, 0, {}, -1};
   if (!glyphs.count(U'\u3000')) glyphs[U'\u3000'] = {px, 0, 0, 0, 0, {}, -1};
 
-  // The cell: as high as the ink of every glyph, within the sources' line heights (a glyph that reaches past
-  // them, such as a tall bracket, is cut rather than making every line taller).
-  int ascent = 0, descent = 0;
-  for (const auto& [c, g] : glyphs) {
+  // The cell: as high as the ink of every glyph within the sources' line heights, and of every Latin letter with
+  // its accents (pinyin's Ǎ, French È) beyond them; other glyphs that reach past (a tall bracket, box drawing, a
+  // Vietnamese capital with two accents) are cut rather than make every line taller. Ink left of the pen or
+  // right of the cell is moved in where the glyph fits: a j whose tail reaches under the letter before it stands
+  // a pixel further right rather than lose its tail.
+  int ascent = 0, descent = 0, latin_ascent = 0, latin_descent = 0;
+  for (auto& [c, g] : glyphs) {
+    int ink_left = g.w, ink_right = -1;
     for (int y = 0; y < g.h; ++y) {
       for (int x = 0; x < g.w; ++x) {
         if (!g.ink[static_cast<std::size_t>(y * g.w + x)]) continue;
+        ink_left = std::min(ink_left, x);
+        ink_right = std::max(ink_right, x);
         ascent = std::max(ascent, g.top - y);
         descent = std::max(descent, y - g.top + 1);
+        if (c >= 0xC0 && c <= 0x24F) {
+          latin_ascent = std::max(latin_ascent, g.top - y);
+          latin_descent = std::max(latin_descent, y - g.top + 1);
+        }
       }
     }
+    if (ink_right < 0) continue;
+    if (g.left + ink_left < 0) g.left = -ink_left;
+    if (g.left + ink_right >= px) g.left = std::max(-ink_left, px - 1 - ink_right);
   }
-  ascent = std::min(ascent, line_ascent);
-  descent = std::min(descent, line_descent);
+  ascent = std::max(std::min(ascent, line_ascent), latin_ascent);
+  descent = std::max(std::min(descent, line_descent), latin_descent);
   if (ascent + descent > kMaxGlyphCell) descent = kMaxGlyphCell - ascent;
 
   FontFile font;

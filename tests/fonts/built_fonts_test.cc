@@ -14,7 +14,7 @@ TEST(BuiltFonts, EverySizeCoversChineseText) {
     int px;
     std::size_t at_least;  // glyphs
     int height_at_most;
-  } sizes[] = {{12, 30000, 15}, {13, 30000, 16}, {15, 30000, 18}, {16, 50000, 18}, {24, 30000, 30}, {32, 50000, 40}};
+  } sizes[] = {{12, 30000, 15}, {13, 30000, 17}, {15, 30000, 18}, {16, 50000, 18}, {24, 30000, 30}, {32, 50000, 41}};
   for (const Size& size : sizes) {
     const std::filesystem::path path = std::filesystem::path(SHUXIA_FONT_DIR) / (std::to_string(size.px) + "px.font");
     Result<FontFile> loaded = LoadFontFile(path);

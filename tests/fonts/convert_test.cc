@@ -67,7 +67,8 @@ TEST_F(ConvertTest, EachGlyphFromTheFirstSourceThatHasIt) {
                                             {{U' ', 2, 0, 0, {}},
                                              {U'中', 4, 0, 0, {".X.", "XXX", ".X.", ".X."}},
                                              {U'g', 3, 0, -1, {"XX", ".X", "XX"}},
-                                             {U'—', 4, 0, 1, {"XXXXX"}}}));
+                                             {U'—', 4, 0, 1, {"XXXXX"}},
+                                             {U'j', 2, -1, 0, {"XX"}}}));
   const auto second =
       Write("second.bdf",
             Bdf(4, 4, 1, {{U' ', 3, 0, 0, {}}, {U'中', 4, 0, 0, {"XXXX", "XXXX"}}, {U'文', 4, 1, 1, {"XX", "X."}}}));
@@ -80,17 +81,32 @@ TEST_F(ConvertTest, EachGlyphFromTheFirstSourceThatHasIt) {
   EXPECT_EQ(f.height, 5);  // 中 reaches 4 rows up, g one down
   EXPECT_EQ(f.baseline, 4);
   EXPECT_EQ(f.notices, (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(std::u16string(f.chars.begin(), f.chars.end()), u" g\u00A0—\u3000中文");
+  EXPECT_EQ(std::u16string(f.chars.begin(), f.chars.end()), u" gj\u00A0—\u3000中文");
   EXPECT_EQ(Drawn(f, u'中'), ".X../XXX./.X../.X../..../");
   EXPECT_EQ(Drawn(f, u'g'), "..../..../XX../.X../XX../");
   EXPECT_EQ(Drawn(f, u'—'), "..../..../XXXX/..../..../");  // its fifth pixel is cut: the cell is 4 wide
+  EXPECT_EQ(Drawn(f, u'j'), "..../..../..../XX../..../");  // moved right, into the cell
   EXPECT_EQ(Drawn(f, u'文'), "..../.XX./.X../..../..../");
   EXPECT_EQ(f.advances[static_cast<std::size_t>(f.Find(u'\u00A0'))], 2);  // the space's
   EXPECT_EQ(f.advances[static_cast<std::size_t>(f.Find(u'\u3000'))], 4);
   EXPECT_EQ(Drawn(f, u'\u3000'), "..../..../..../..../..../");
   EXPECT_EQ(report.clipped, 1);
-  EXPECT_EQ(report.from_each[0], 4);
+  EXPECT_EQ(report.from_each[0], 5);
   EXPECT_EQ(report.from_each[1], 1);
+}
+
+// A Latin letter's accents make the cell taller than the face's lines; a tall bracket is cut to them.
+TEST_F(ConvertTest, TheCellHoldsAccentsNotTallSymbols) {
+  const auto font = Write("accents.bdf", Bdf(4, 3, 0,
+                                             {{U' ', 2, 0, 0, {}},
+                                              {U'È', 3, 0, 0, {"X..", "...", "XXX", "XX.", "XXX"}},
+                                              {U'⎛', 2, 0, 0, {".X", ".X", "X.", "X.", "X.", "X."}}}));
+  Result<FontFile> f = ConvertFont(4, {{font, 0, 1, ""}});
+  ASSERT_TRUE(f.ok()) << f.status().ToString();
+  EXPECT_EQ(f.value().height, 5);
+  EXPECT_EQ(f.value().baseline, 5);
+  EXPECT_EQ(Drawn(f.value(), u'È'), "X.../..../XXX./XX../XXX./");
+  EXPECT_EQ(Drawn(f.value(), u'⎛'), ".X../X.../X.../X.../X.../");
 }
 
 TEST_F(ConvertTest, AnEnlargedSourceFillsIn) {
