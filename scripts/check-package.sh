@@ -55,6 +55,11 @@ echo "check-package: version $version everywhere"
 
 # The unpacked command line on the sample book: its template can only come from usr/share/shuxia.
 [[ ! -e $usr/bin/y.dat && -f $usr/share/shuxia/y.dat ]] || fail "y.dat is not in usr/share/shuxia alone"
+# The pixel fonts volumes may carry, beside the template.
+for px in 12 13 15 16 24 32; do
+  [[ -s $usr/share/shuxia/fonts/${px}px.font ]] || fail "the ${px} px font is not in usr/share/shuxia/fonts"
+done
+[[ ! -e $usr/bin/fonts ]] || fail "fonts beside the programs in usr/bin"
 out=$root/out
 mkdir "$out"
 for size in 默认 200k; do
