@@ -13,6 +13,8 @@
 #include "make/names.h"
 #include "make/options.h"
 #include "packaging/chapter_list.h"
+#include "packaging/font_file.h"
+#include "packaging/glyph_entry.h"
 #include "packaging/jad.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
@@ -53,6 +55,19 @@ const Bilingual kOutOfMemory = {"内存不足", "out of memory"};
 const Bilingual kFailed = {"制作失败", "the Make failed"};
 const Bilingual kJarTooSmall = {"JAR大小的限制太小", "the jar size limit is too small"};
 const Bilingual kTooManyVolumes = {"分卷太多（最多65535卷）", "too many volumes (at most 65535)"};
+const Bilingual kBadFont = {"无法使用字库文件", "cannot use the font file"};
+
+// The font files of the sizes asked, from fonts/ beside the template, in the order asked.
+Result<std::vector<FontFile>> LoadFonts(const MakeRequest& request, Env& env) {
+  std::vector<FontFile> fonts;
+  for (int px : request.font_sizes) {
+    Result<FontFile> font =
+        LoadFontFile(request.application_directory / "fonts" / (std::to_string(px) + "px.font"), env);
+    if (!font.ok()) return font.status();
+    fonts.push_back(std::move(font.value()));
+  }
+  return fonts;
+}
 
 // The outcome for a failure while the volumes were being made.
 MakeOutcome FailVolumes(const Status& error) {
@@ -251,6 +266,9 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   outcome.chapters_left_out = ChaptersLeftOut(text, book.headings, plan.cuts);
   outcome.volumes_before_headings = plan.before_headings;
   outcome.volumes_at_line_breaks = plan.at_line_breaks;
+  if (!book.fonts.empty()) {
+    outcome.glyphs_missing = MissingGlyphs(text, book.bookname + book.author + book.maker, book.fonts);
+  }
   return outcome;
 }
 
@@ -296,6 +314,9 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   // A broken installation is reported before anything is created.
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);
   if (!y_dat.ok()) return Failure(OutcomeKind::kTemplateUnusable, kBadTemplate, y_dat.status());
+  Result<std::vector<FontFile>> fonts = LoadFonts(request, env);
+  if (!fonts.ok()) return Failure(OutcomeKind::kFontUnusable, kBadFont, fonts.status());
+  for (const FontFile& font : fonts.value()) book.fonts.push_back(&font);
 
   if (request.create_output_root) {
     if (Status status = CreateDirectories(request.output_root, env); !status.ok()) {

@@ -35,6 +35,9 @@ enum class OutcomeKind {
   kBadConversion,  // an unknown conversion, or one whose data cannot be loaded; nothing was created
   kBadVolumeSize,  // characters per volume or a jar limit out of range, jars too small for a page, too many volumes
   kOutOfMemory,    // "内存不足": memory ran out; nothing was left behind
+  // --- The volumes' own font ---
+  kBadFontSize,   // a font size not offered, or given twice; nothing was created
+  kFontUnusable,  // an installed font file is missing or damaged; nothing was created
 };
 
 // Message box icons, by their classic style values.
@@ -70,6 +73,9 @@ struct MakeOutcome {
   std::size_t paragraphs_indented = 0;      // --tidy
   std::size_t volumes_before_headings = 0;  // --chapter-cuts: volumes ended before a heading
   std::size_t volumes_at_line_breaks = 0;   // and at a line break
+  // With font sizes asked for, per size in their order: how many distinct characters of the book (its text,
+  // title, author and maker) the size has no glyph for, which the phone's own font draws.
+  std::vector<std::size_t> glyphs_missing;
 
   bool ok() const { return kind == OutcomeKind::kMade; }
 };

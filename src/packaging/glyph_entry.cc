@@ -5,8 +5,10 @@
 #include "packaging/glyph_entry.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -24,7 +26,9 @@ constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // The characters of the volume in glyph order, and how many of its own each size lacks.
 class Collector {
  public:
-  explicit Collector(std::span<const FontFile* const> sizes) : sizes_(sizes), missing_(sizes.size()) {}
+  // At most `most` glyphs are listed.
+  Collector(std::span<const FontFile* const> sizes, std::size_t most)
+      : sizes_(sizes), most_(most), missing_(sizes.size()) {}
 
   // Adds the characters of `s`; with `count`, those a size lacks are counted as missing for it.
   void Add(std::u16string_view s, bool count) {
@@ -46,7 +50,7 @@ class Collector {
         seen_[c] = true;
         bool any = false;
         for (const FontFile* font : sizes_) any |= font->Find(c) >= 0;
-        if (any && glyphs_.size() < kMaxVolumeGlyphs) {
+        if (any && glyphs_.size() < most_) {
           glyphs_.push_back(c);
           listed_[c] = true;
         }
@@ -65,6 +69,7 @@ class Collector {
 
  private:
   std::span<const FontFile* const> sizes_;
+  std::size_t most_;
   std::vector<std::size_t> missing_;
   std::vector<char16_t> glyphs_;
   // 64 K bits each: a Collector lives on the heap rather than take 24 KB of a helper thread's stack.
@@ -107,6 +112,32 @@ std::u16string Notice(std::span<const FontFile* const> sizes) {
 
 }  // namespace
 
+std::vector<std::size_t> MissingGlyphs(std::u16string_view text, std::u16string_view words,
+                                       std::span<const FontFile* const> sizes) {
+  auto collector = std::make_unique<Collector>(sizes, SIZE_MAX);
+  collector->Add(text, true);
+  collector->Add(words, true);
+  return collector->missing();
+}
+
+std::size_t MostGlyphsInWindow(std::u16string_view text, std::size_t window, std::span<const FontFile* const> sizes) {
+  // Which characters count: those a size has, other than the ones every volume lists anyway.
+  auto counts = std::make_unique<std::array<std::uint32_t, 0x10000>>();
+  auto counted = std::make_unique<std::bitset<0x10000>>();
+  for (const FontFile* font : sizes) {
+    for (char16_t c : font->chars) (*counted)[c] = true;
+  }
+  for (char16_t c = 0x20; c < 0x7F; ++c) (*counted)[c] = false;
+  for (char16_t c : kReaderCharacters) (*counted)[c] = false;
+  std::size_t distinct = 0, most = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((*counted)[text[i]] && (*counts)[text[i]]++ == 0) ++distinct;
+    if (i >= window && (*counted)[text[i - window]] && --(*counts)[text[i - window]] == 0) --distinct;
+    most = std::max(most, distinct);
+  }
+  return most;
+}
+
 std::string GlyphChunkName(std::size_t size_index, std::size_t chunk) {
   return std::string(kGlyphIndexEntry) + static_cast<char>('a' + size_index) + std::to_string(chunk);
 }
@@ -115,7 +146,7 @@ GlyphEntries BuildGlyphEntries(std::u16string_view text, std::u16string_view wor
                                std::span<const FontFile* const> sizes) {
   assert(!sizes.empty() && sizes.size() <= kMaxGlyphSizes);
   const std::u16string notice = Notice(sizes);
-  auto collector = std::make_unique<Collector>(sizes);
+  auto collector = std::make_unique<Collector>(sizes, kMaxVolumeGlyphs);
   collector->Add(kStatusCharacters, false);
   collector->Add(text, true);
   collector->Add(words, true);

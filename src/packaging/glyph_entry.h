@@ -40,6 +40,16 @@ struct GlyphEntries {
   std::vector<std::size_t> missing;
 };
 
+// Per size: how many distinct characters of `text` and `words` it has no glyph for, counted as
+// GlyphEntries::missing counts them but for any number of characters: for a whole book, what Make reports.
+std::vector<std::size_t> MissingGlyphs(std::u16string_view text, std::u16string_view words,
+                                       std::span<const FontFile* const> sizes);
+
+// The most distinct characters of any `window` consecutive characters of `text` that a size has, leaving out
+// those every volume's entries list (printable ASCII, the reader's words): how many glyphs a page of the text
+// can add to a volume.
+std::size_t MostGlyphsInWindow(std::u16string_view text, std::size_t window, std::span<const FontFile* const> sizes);
+
 // The name of chunk `chunk` of the size at `size_index`: "4a0", "4a1", … "4b0".
 std::string GlyphChunkName(std::size_t size_index, std::size_t chunk);
 
