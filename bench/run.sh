@@ -5,7 +5,10 @@
 #   - the single volume (默认) in at most 0.6 of the baseline's time, its jar at most 0.98 of the baseline's bytes;
 #   - volumes of at most 64 KiB (--max-jar 64K) in at most twice the 200k split's time, every jar within 65,536 bytes;
 #   - jars no larger in all than the baseline's at every size;
-#   - peak memory at most 4 times the book's size plus 30 MB.
+#   - peak memory at most 4 times the book's size plus 30 MB;
+#   - with the volumes' own font (--font 12): the 200k split and the single volume in at most 1.2 times their time
+#     without it, every 200k volume's jar at most 1.5 times its size without it; the ratio shown for 12, 16 and
+#     24 px (the first volume's, the median one's and the largest).
 # Wall times assume an idle machine; CPU times (user + system) are shown beside them, and the load average at
 # the start and the end, so that a run on a busy machine can still be read.
 #
@@ -62,6 +65,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/shuxia-bench-XXXXXX")
 app=$work/app
 mkdir -p "$app"
 cp "$build/bin/shuxia-cli" "$app/"
+# The pixel fonts, when the build made them: beside the template, as in a build.
+[[ -d $build/bin/fonts ]] && cp -r "$build/bin/fonts" "$app/fonts"
 if [[ -f $build/bin/y.dat ]]; then
   cp "$build/bin/y.dat" "$app/y.dat"
   template_kind="the reader's y.dat"
@@ -199,7 +204,13 @@ for size in 默认 200k 500k 800K 1500K; do
     echo "  MISSED: the single volume's jar is more than 0.98 of the script's bytes"
     failed=1
   fi
-  if [[ $size == 200k ]]; then split_s=$o_s; fi
+  if [[ $size == 200k ]]; then split_s=$o_s split_cpu=$o_cpu; fi
+  if [[ $size == 默认 ]]; then single_s=$o_s single_cpu=$o_cpu single_bytes=$o_bytes; fi
+  # Each 200k volume's jar size without a font, kept for the font's ratios below.
+  if [[ $size == 200k ]]; then
+    rm -rf "$work/plain"
+    mv "$work/ours" "$work/plain"
+  fi
 done
 
 # Volumes for the oldest phones: every jar at most 64 KiB, the reader included. No script does this; its time is
@@ -230,12 +241,77 @@ if ((o_kb > memory_limit_kb)); then
   echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
   failed=1
 fi
+# The volumes' own font: the time and memory of --font 12 against the same Make without it, and what the glyphs
+# add to each 200k volume at 12, 16 and 24 px.
+if [[ -f $app/fonts/12px.font ]]; then
+  echo
+  printf '%-12s %7s | %6s %6s %8s %10s | %s\n' font volumes wall cpu MiB bytes \
+    "ours / ours without the font: time, CPU, jars"
+  printf -- '-%.0s' {1..104}
+  echo
+  # ratios DIR: each 200k volume's jar in DIR against the same volume's without a font, sorted, one a line.
+  ratios() {
+    local jar name
+    for jar in "$work/plain"/bench/*.jar; do
+      name=$(basename "$jar")
+      calc "$(stat -c %s "$1/bench/$name") / $(stat -c %s "$jar")"
+    done | sort -n
+  }
+  for case in "200k 12" "默认 12" "200k 16" "200k 24"; do
+    read -r size px <<<"$case"
+    ours_s=() ours_cpu=() ours_kb=()
+    font_runs=$runs
+    [[ $px == 12 ]] || font_runs=1
+    for ((r = 0; r < font_runs; r++)); do
+      read -r s cpu kb < <(time_run "$work/ours" "$app/shuxia-cli" "$book" --author 佚名 --size "$size" --font "$px" \
+        --output-dir "$work/ours")
+      ours_s+=("$s") ours_cpu+=("$cpu") ours_kb+=("$kb")
+    done
+    o_s=$(printf '%s\n' "${ours_s[@]}" | median)
+    o_cpu=$(printf '%s\n' "${ours_cpu[@]}" | median)
+    o_kb=$(printf '%s\n' "${ours_kb[@]}" | median)
+    label="$size ${px}px"
+    [[ $size == 默认 ]] && label="default ${px}px"
+    if [[ $size == 200k ]]; then
+      time_ratio=$(calc "$o_s / $split_s")
+      cpu_ratio=$(calc "$o_cpu / $split_cpu")
+      mapfile -t jar_ratios < <(ratios "$work/ours")
+      first=$(calc "$(stat -c %s "$work/ours/bench/bench_part_1.jar") / $(stat -c %s "$work/plain/bench/bench_part_1.jar")")
+      largest_ratio=${jar_ratios[-1]}
+      jars_said=$(printf 'first %.3f, median %.3f, largest %.3f' "$first" \
+        "${jar_ratios[$((${#jar_ratios[@]} / 2))]}" "$largest_ratio")
+    else
+      time_ratio=$(calc "$o_s / $single_s")
+      cpu_ratio=$(calc "$o_cpu / $single_cpu")
+      jars_said=$(printf 'jar %.3f' "$(calc "$(jar_bytes "$work/ours") / $single_bytes")")
+    fi
+    printf '%-12s %7s | %6.2f %6.2f %8.1f %10s | time %.2f (CPU %.2f); %s\n' "$label" "$(jar_count "$work/ours")" \
+      "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$(jar_bytes "$work/ours")" "$time_ratio" "$cpu_ratio" "$jars_said"
+    if [[ $px == 12 ]] && (($(calc "($time_ratio > 1.2)"))); then
+      echo "  MISSED: --font 12 takes more than 1.2 times the time without it"
+      failed=1
+    fi
+    if [[ $size == 200k && $px == 12 ]] && (($(calc "($largest_ratio > 1.5)"))); then
+      echo "  MISSED: a 200k volume with --font 12 is more than 1.5 times its size without it"
+      failed=1
+    fi
+    if ((o_kb > memory_limit_kb)); then
+      echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
+      failed=1
+    fi
+  done
+else
+  echo
+  echo "font: NOT RUN (the build made no pixel fonts)"
+fi
+
 echo
 echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time, the CPU time"
 echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference"
 echo "shows above."
 echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.6 and bytes <= 0.98; bytes <= 1 at every size;"
 echo "64K (--max-jar 64K): time <= 2 x the 200k split's, every jar <= 65,536 bytes;"
+echo "--font 12: time <= 1.2 x the same without it, every 200k volume <= 1.5 x its size without it;"
 echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB."
 echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 if ((failed)); then
