@@ -74,11 +74,16 @@ void CheckEntries(std::u16string_view text, std::u16string_view words, const std
              "unreadable index head");
   FUZZ_CHECK(n >= 1 && n <= kMaxVolumeGlyphs, "%u glyphs", n);
   std::vector<char16_t> chars;
-  std::set<char16_t> distinct;
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t c = 0;
-    FUZZ_CHECK(index.Unsigned(2, &c), "characters cut short");
-    FUZZ_CHECK(distinct.insert(static_cast<char16_t>(c)).second, "U+%04X twice", c);
+    std::uint32_t step = 0, c = 0;
+    FUZZ_CHECK(index.Unsigned(1, &step), "characters cut short");
+    if (step != 0) {
+      c = (chars.empty() ? 0 : chars.back()) + step;
+    } else {
+      FUZZ_CHECK(index.Unsigned(2, &c), "characters cut short");
+      FUZZ_CHECK(c - (chars.empty() ? 0 : chars.back()) >= 0x100, "U+%04X written whole though near", c);
+    }
+    FUZZ_CHECK(c <= 0xFFFF && (chars.empty() || c > chars.back()), "U+%04X out of order", c);
     bool any = false;
     for (const FontFile* font : sizes) any |= font->Find(static_cast<char16_t>(c)) >= 0;
     FUZZ_CHECK(any, "U+%04X in no size", c);

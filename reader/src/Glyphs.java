@@ -10,7 +10,7 @@ import java.io.InputStream;
  * damage, found at once in the index or later in a chunk, is an IOException saying BAD; nothing else escapes,
  * whatever the bytes.
  *
- * Heap: 4 bytes a character for the index and one a character for each size's advances; for the size in use,
+ * Heap: 2 bytes a character for the index and one a character for each size's advances; for the size in use,
  * 2 bytes a character, and the cache: whole cells within the budget given, and 2 bytes a cell.
  */
 final class Glyphs {
@@ -25,7 +25,7 @@ final class Glyphs {
     int sizes;
     private byte[] info; // per size, as written: px, w, h, base, glyphs per chunk (two bytes)
     private byte[] adv; // per size, an advance per glyph
-    private int[] keys; // per character: the character << 14 | its glyph number, in character order
+    private char[] chars; // ascending: glyph g is chars[g]
 
     /** The size in use (-1 before use()), its cell and where its baseline lies. */
     int size = -1, w, h, base, rec;
@@ -52,17 +52,13 @@ final class Glyphs {
             g.notice = d.readUTF();
             int n = d.readUnsignedShort();
             if (n < 1 || n > MAX_GLYPHS) throw new IOException();
-            int[] keys = g.keys = new int[n];
-            for (int i = 0; i < n; i++) keys[i] = d.readChar() << 14 | i;
-            // Shell's sort with Knuth's gaps: the characters come in the order they are first needed.
-            int gap = 1;
-            while (gap < n / 3) gap = 3 * gap + 1;
-            for (; gap > 0; gap /= 3) {
-                for (int i = gap; i < n; i++) {
-                    int v = keys[i], j = i;
-                    for (; j >= gap && keys[j - gap] > v; j -= gap) keys[j] = keys[j - gap];
-                    keys[j] = v;
-                }
+            char[] chars = g.chars = new char[n];
+            // Each the difference from the one before, or 0 and the character itself; strictly ascending.
+            for (int i = 0, c = 0; i < n; i++) {
+                int step = d.readUnsignedByte(), was = c;
+                c = step != 0 ? c + step : d.readChar();
+                if (c <= was || c > 0xFFFF) throw new IOException();
+                chars[i] = (char) c;
             }
             int sizes = d.readUnsignedByte();
             if (sizes < 1 || sizes > MAX_SIZES) throw new IOException();
@@ -107,13 +103,13 @@ final class Glyphs {
         return rec > 0 && base <= h && per > 0 && per * rec <= CHUNK;
     }
 
-    /** c's glyph number, or -1 when the font lacks it. */
+    /** c's glyph number, or -1 when the size in use lacks it. */
     private int find(char c) {
-        int lo = 0, hi = keys.length - 1;
+        int lo = 0, hi = chars.length - 1;
         while (lo <= hi) {
-            int m = (lo + hi) >>> 1, k = keys[m] >> 14;
-            if (k == c) return adv[size * keys.length + (keys[m] & 0x3FFF)] != 0 ? keys[m] & 0x3FFF : -1;
-            if (k < c) lo = m + 1;
+            int m = (lo + hi) >>> 1;
+            if (chars[m] == c) return adv[size * chars.length + m] != 0 ? m : -1;
+            if (chars[m] < c) lo = m + 1;
             else hi = m - 1;
         }
         return -1;
@@ -125,7 +121,7 @@ final class Glyphs {
      */
     int advance(char c) {
         int g = find(c);
-        return g < 0 ? 0 : adv[size * keys.length + g] & 0xFF;
+        return g < 0 ? 0 : adv[size * chars.length + g] & 0xFF;
     }
 
     /**
@@ -134,7 +130,7 @@ final class Glyphs {
      */
     void use(int s, int budget) {
         pick(s);
-        int n = keys.length, k = budget / rec;
+        int n = chars.length, k = budget / rec;
         k = k > n ? n : k < 1 ? 1 : k;
         cells = new byte[k * rec];
         skip = new byte[rec];

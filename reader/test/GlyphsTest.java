@@ -94,9 +94,10 @@ public class GlyphsTest {
         assertEquals(16, g.advance('好'));
         assertEquals(8, g.advance('7'));
         assertEquals(0, g.advance('A'));
-        assertDrawn(g, '好');
+        assertDrawn(g, '5');
+        assertEquals(1, e.opened("/4b0"));
         assertEquals(0, e.opened("/4b1"));
-        assertDrawn(g, '~'); // the last glyph: in the second chunk
+        assertDrawn(g, '好'); // glyphs 85 on (of ASCII and 。中书好文) are in the second chunk
         assertEquals(1, e.opened("/4b1"));
     }
 
@@ -127,9 +128,9 @@ public class GlyphsTest {
         assertDrawn(g, '书');
         assertDrawn(g, '好');
         assertDrawn(g, '书');
-        assertEquals(3, e.opened("/4b0"));
+        assertEquals(3, e.opened("/4b1"));
         assertDrawn(g, '中');
-        assertEquals(4, e.opened("/4b0"));
+        assertEquals(4, e.opened("/4b1"));
         // More asked at once than the cache holds: each still comes out right when drawn.
         g.want("0123456789");
         g.fetch();
@@ -148,13 +149,32 @@ public class GlyphsTest {
         d.writeByte(version);
         d.writeUTF("notice");
         d.writeShort(n);
-        for (int i = 0; i < n; i++) d.writeChar(0x4E00 + i);
+        for (int i = 0; i < n; i++) {
+            if (i == 0) { // written whole, then each the next
+                d.writeByte(0);
+                d.writeChar(0x4E00);
+            } else {
+                d.writeByte(1);
+            }
+        }
         d.writeByte(sizes);
         for (int k = 0; k < sizes; k++) {
             d.write(new byte[] {12, (byte) w, (byte) h, (byte) base});
             d.writeShort(per);
             for (int i = 0; i < n; i++) d.writeByte(12);
         }
+        return b.toByteArray();
+    }
+
+    /** An index of two characters, written as `chars` says, and one good size. */
+    static byte[] withChars(byte[] chars) throws IOException {
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        DataOutputStream d = new DataOutputStream(b);
+        d.writeByte(1);
+        d.writeUTF("");
+        d.writeShort(2);
+        d.write(chars);
+        d.write(new byte[] {1, 12, 12, 12, 10, 0, 100, 12, 12});
         return b.toByteArray();
     }
 
@@ -194,6 +214,19 @@ public class GlyphsTest {
         }
 
         Entries e = new Entries();
+        byte[][] chars = {
+            {0, 0x4E, 0, 0, 0x4E, 0}, // a character twice
+            {0, 0x4E, 1, 0, 0x4E, 0}, // out of order
+            {0, (byte) 0xFF, (byte) 0xFF, 1}, // beyond U+FFFF
+            {0, 0, 0, 1}, // U+0000
+        };
+        for (int i = 0; i < chars.length; i++) {
+            e.bytes.put("/4", withChars(chars[i]));
+            assertDamaged("characters " + i, e);
+        }
+        e.bytes.put("/4", withChars(new byte[] {0, 0x4E, 0, 1})); // 一 and 丁: sound
+        assertEquals(1, Glyphs.open(e).sizes);
+
         byte[] notice = index(1, 4, 1, 12, 12, 10, 100);
         notice[3] = (byte) 0xFF; // not modified UTF-8
         e.bytes.put("/4", notice);

@@ -1,7 +1,10 @@
-// The glyphs are numbered in the order the reader first needs them: the status line's digits and marks (on every
-// page), then the text's characters as they first occur, then the volume's other words, the reader's own words,
-// printable ASCII and the notice. Chunks hold consecutive numbers, so reading on through a volume mostly needs
-// the chunks it has just read or the first ones, which hold the commonest characters; a jump needs a few more.
+// The glyphs are numbered in the order of their characters. Neighbours in that order share radicals (the
+// ideographs are ordered by radical), so a chunk of them deflates a tenth smaller than one of characters in the
+// order the text first needs them, and the sorted characters deflate to a quarter when written as differences;
+// the order of first use would open fewer chunks a page, which only a phone whose cache cannot hold a volume's
+// glyphs would notice (docs/glyph-entry.md has the figures). Past kMaxVolumeGlyphs, the reader's own are kept
+// first (the status line's digits and marks, printable ASCII, the reader's words, the notice), then the volume's
+// words, then the text's characters as they first occur.
 #include "packaging/glyph_entry.h"
 
 #include <algorithm>
@@ -148,12 +151,13 @@ GlyphEntries BuildGlyphEntries(std::u16string_view text, std::u16string_view wor
   const std::u16string notice = Notice(sizes);
   auto collector = std::make_unique<Collector>(sizes, kMaxVolumeGlyphs);
   collector->Add(kStatusCharacters, false);
-  collector->Add(text, true);
-  collector->Add(words, true);
-  collector->Add(kReaderCharacters, false);
   for (char16_t c = 0x20; c < 0x7F; ++c) collector->Add(std::u16string_view(&c, 1), false);
+  collector->Add(kReaderCharacters, false);
   collector->Add(notice, false);
-  const std::vector<char16_t>& glyphs = collector->glyphs();
+  collector->Add(words, true);
+  collector->Add(text, true);
+  std::vector<char16_t> glyphs = collector->glyphs();
+  std::sort(glyphs.begin(), glyphs.end());
 
   GlyphEntries out;
   out.missing = collector->missing();
@@ -163,7 +167,18 @@ GlyphEntries BuildGlyphEntries(std::u16string_view text, std::u16string_view wor
   assert(fits);
   (void)fits;
   AppendBigEndian(&index, static_cast<std::uint32_t>(glyphs.size()), 2);
-  for (char16_t c : glyphs) AppendBigEndian(&index, c, 2);
+  // Each character as its difference from the one before (from 0 for the first) in a byte, or a 0 byte and the
+  // character itself where the difference is larger.
+  char16_t last = 0;
+  for (char16_t c : glyphs) {
+    if (c - last < 0x100) {
+      index.push_back(static_cast<char>(c - last));
+    } else {
+      index.push_back('\0');
+      AppendBigEndian(&index, c, 2);
+    }
+    last = c;
+  }
   index.push_back(static_cast<char>(sizes.size()));
   out.entries.emplace_back(kGlyphIndexEntry, std::string());
 

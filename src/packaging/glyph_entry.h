@@ -3,10 +3,11 @@
 // the installed font files, so that the reader draws them on any phone, with or without a Chinese font. The
 // index `4` lists the characters and their advances; the glyphs themselves lie in chunks of at most
 // kGlyphChunkBytes, so a phone holds only those it is drawing. docs/glyph-entry.md describes the bytes:
-//   4      version (1), the notice (writeUTF), the glyph count N (16-bit), N characters (16-bit each, in the
-//          order the reader first needs them), the size count S (8-bit), then per size: px, cell width, cell
-//          height, rows above the baseline (8-bit each), glyphs per chunk G (16-bit), N advances (8-bit each,
-//          0 where this size has no glyph)
+//   4      version (1), the notice (writeUTF), the glyph count N (16-bit), the N characters in ascending order
+//          (glyph g is the g-th), each as its difference from the one before in a byte (from 0 for the first),
+//          or a 0 byte and the character (16-bit); the size count S (8-bit), then per size: px, cell width, cell
+//          height, rows above the baseline (8-bit each), glyphs per chunk G (16-bit), N advances (8-bit each, 0
+//          where this size has no glyph)
 //   4a0 …  size a's chunks (b, c, … the next sizes'): chunk k holds glyphs k*G to k*G+G-1 (fewer in the last),
 //          each a cell of width x height bits, row after row, high bit first, padded to a whole byte
 #pragma once
@@ -23,8 +24,9 @@
 namespace shuxia {
 
 inline constexpr std::string_view kGlyphIndexEntry = "4";
-// The reader keeps each character with its glyph number in an int: 64 KB at most. Past this many distinct
-// characters (no real book comes near), the ones the reader needs last are drawn with the phone's own font.
+// The reader keeps 2 bytes a character, one more for each size and 2 more for the size in use: 80 KB for this many
+// at one size, more than a phone of 256 KB can spare. Past this many distinct characters (no real book comes
+// near), the ones the reader needs last are drawn with the phone's own font.
 inline constexpr std::size_t kMaxVolumeGlyphs = 16384;
 // A chunk is read whole (a phone's runtime may inflate a whole entry into its heap); small chunks cost more
 // entries and deflate worse. 4 KB keeps both small: see docs/glyph-entry.md.

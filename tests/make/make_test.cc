@@ -154,17 +154,21 @@ TEST_F(MakeTest, FontSizesGiveEachVolumeItsGlyphs) {
     EXPECT_NE(EntryOf(jar, "4a0"), "<missing>") << jar;
     EXPECT_NE(EntryOf(jar, "4b0"), "<missing>") << jar;
   }
-  // The first volume's characters: the status line's, then its text's (义 is the second volume's), then its
-  // words, the title's 义 among them.
+  // The first volume's characters: its text's 三国演 and its words' 义 (the title's) among them.
   const std::string index = EntryOf(outcome.jars[0], "4");
   const std::size_t notice =
       static_cast<std::size_t>(static_cast<unsigned char>(index[1]) << 8 | static_cast<unsigned char>(index[2]));
+  const std::size_t n = static_cast<std::size_t>(static_cast<unsigned char>(index[3 + notice]) << 8 |
+                                                 static_cast<unsigned char>(index[4 + notice]));
   std::u16string listed;
-  for (std::size_t at = 3 + notice + 2; listed.size() < 17; at += 2) {
-    listed +=
-        static_cast<char16_t>(static_cast<unsigned char>(index[at]) << 8 | static_cast<unsigned char>(index[at + 1]));
+  for (std::size_t at = 5 + notice; listed.size() < n;) {
+    const auto step = static_cast<unsigned char>(index[at++]);
+    listed += static_cast<char16_t>(step != 0 ? (listed.empty() ? 0 : listed.back()) + step
+                                              : static_cast<unsigned char>(index[at]) << 8 |
+                                                    static_cast<unsigned char>(index[at + 1]));
+    if (step == 0) at += 2;
   }
-  EXPECT_EQ(listed, u"0123456789.%:三国演义");
+  for (char16_t c : std::u16string_view(u"三国演义")) EXPECT_NE(listed.find(c), std::u16string::npos);
 
   // Without sizes, the volumes carry no font.
   request_.font_sizes.clear();

@@ -18,6 +18,7 @@ namespace shuxia {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Hex;
 
 // Glyph pixels of the made-up fonts: ink where (x + 2y + c) % 5 == 0, blank for the space. GlyphsTest draws
 // the same.
@@ -86,11 +87,12 @@ TEST(GlyphEntries, ReadBackAsTheFormatSays) {
   index.at += notice_bytes;
   const std::size_t n = index.Next(2);
   std::u16string chars;
-  for (std::size_t i = 0; i < n; ++i) chars += static_cast<char16_t>(index.Next(2));
-  // The status line's, the text's, the words', then the rest of ASCII: once each, and only what a size has.
-  const std::u16string first = u"0123456789.%:书中文。 A好xyz";
-  ASSERT_EQ(chars.substr(0, first.size()), first) << TextToUtf8(chars);
-  EXPECT_EQ(chars.size(), first.size() + 95 - 18);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned step = index.Next(1);
+    chars += static_cast<char16_t>(step != 0 ? (chars.empty() ? 0 : chars.back()) + step : index.Next(2));
+  }
+  // Printable ASCII and those of the text, the words and the reader's that a size has, once each, in order.
+  EXPECT_EQ(chars, Ascii() + u"。中书好文") << TextToUtf8(chars);
   EXPECT_EQ(index.Next(1), 2u);
 
   std::size_t entry = 1;
@@ -135,16 +137,27 @@ TEST(GlyphEntries, ReadBackAsTheFormatSays) {
   EXPECT_EQ(testing::ListDir(golden), names);
 }
 
+// Ideographs from U+4E00 on, more than the limit, in a one-pixel font: the reader's own characters are kept, the
+// text's that come last are left to the phone and counted missing.
 TEST(GlyphEntries, BeyondTheLimitThePhoneDraws) {
-  // Ideographs from U+4E00 on, each in a one-pixel font: the ones after the limit are missing.
-  std::u16string text, all;
+  std::u16string text;
   for (std::size_t i = 0; i < kMaxVolumeGlyphs + 10; ++i) text += static_cast<char16_t>(0x4E00 + i);
   const FontFile font = MadeUp(1, 1, 1, 1, Ascii() + text + std::u16string(kReaderCharacters), "");
   const FontFile* sizes[] = {&font};
   const GlyphEntries g = BuildGlyphEntries(text, u"", sizes);
-  EXPECT_EQ(g.missing, std::vector<std::size_t>{10 + 13});  // ten past the limit, the status line's first
   Reader index{g.entries[0].second, 3};
-  EXPECT_EQ(index.Next(2), kMaxVolumeGlyphs);
+  ASSERT_EQ(index.Next(2), kMaxVolumeGlyphs);
+  std::u16string chars;
+  for (std::size_t i = 0; i < kMaxVolumeGlyphs; ++i) {
+    const unsigned step = index.Next(1);
+    chars += static_cast<char16_t>(step != 0 ? (chars.empty() ? 0 : chars.back()) + step : index.Next(2));
+  }
+  EXPECT_EQ(chars.substr(0, 95), Ascii());
+  for (char16_t c : kReaderCharacters) EXPECT_NE(chars.find(c), std::u16string::npos) << TextToUtf8({&c, 1});
+  std::size_t listed = 0;
+  for (char16_t c : text) listed += chars.find(c) != std::u16string::npos;
+  EXPECT_EQ(g.missing, std::vector<std::size_t>{text.size() - listed});
+  EXPECT_GT(g.missing[0], 10u);
 }
 
 // The status line's digits are listed first, but counted as missing when the text has them and a size lacks them.
