@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "base/utf.h"
 #include "packaging/data_output.h"
 #include "packaging/reader_characters.h"
 
@@ -24,9 +25,8 @@ namespace {
 // What the status line shows on every page: the position ("26.4%") and the clock ("21:05").
 constexpr std::u16string_view kStatusCharacters = u"0123456789.%:";
 
-constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// The characters of the volume in glyph order, and how many of its own each size lacks.
+// The characters of a volume that a size has, once each in the order they are added (which past the limit
+// decides which are kept), and how many of its own each size lacks.
 class Collector {
  public:
   // At most `most` glyphs are listed.
@@ -37,10 +37,10 @@ class Collector {
   void Add(std::u16string_view s, bool count) {
     for (std::size_t i = 0; i < s.size(); ++i) {
       const char16_t c = s[i];
-      if (IsSurrogate(c)) {
+      if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
         // No font file holds a glyph for either half of a pair, nor for a character beyond U+FFFF.
         char32_t code = c;
-        if (c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
           code = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{s[++i]} - 0xDC00);
         }
         if (count && beyond_.insert(code).second) {
@@ -91,23 +91,7 @@ std::u16string Notice(std::span<const FontFile* const> sizes) {
   std::u16string notice;
   for (const std::string& line : lines) {
     if (!notice.empty()) notice += u'\n';
-    // The notices are UTF-8 of our own making (the converter's --notice files): decoded without checks beyond
-    // the lead byte's length.
-    for (std::size_t i = 0; i < line.size();) {
-      const auto b = static_cast<unsigned char>(line[i]);
-      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-      for (int k = 1; k < n && i + static_cast<std::size_t>(k) < line.size(); ++k) {
-        c = c << 6 | (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
-      }
-      i += static_cast<std::size_t>(n);
-      if (c >= 0x10000) {
-        notice += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        notice += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-      } else {
-        notice += static_cast<char16_t>(c);
-      }
-    }
+    notice += Utf8ToText(line);
   }
   while (ModifiedUtf8(notice).size() > 0xFFFF) notice.resize(notice.size() - 1);
   return notice;
