@@ -33,10 +33,6 @@ struct Cursor {
 
 }  // namespace
 
-bool IsGlyphCharacter(char32_t c) {
-  return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
-}
-
 int FontFile::Find(char16_t c) const {
   const auto it = std::lower_bound(chars.begin(), chars.end(), c);
   return it != chars.end() && *it == c ? static_cast<int>(it - chars.begin()) : -1;

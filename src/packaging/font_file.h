@@ -55,7 +55,9 @@ struct FontFile {
 };
 
 // Whether a character can have a glyph in a font file: not a control, not half of a surrogate pair.
-bool IsGlyphCharacter(char32_t c);
+constexpr bool IsGlyphCharacter(char32_t c) {
+  return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
 
 // The bytes of `font`, its glyphs deflated by `deflater`. REQUIRES: a font ParseFontFile accepts (sizes
 // within 1..kMaxGlyphCell, at most 255 notices of at most 65535 bytes, characters as the format says, advances
