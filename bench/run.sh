@@ -204,13 +204,7 @@ for size in 默认 200k 500k 800K 1500K; do
     echo "  MISSED: the single volume's jar is more than 0.98 of the script's bytes"
     failed=1
   fi
-  if [[ $size == 200k ]]; then split_s=$o_s split_cpu=$o_cpu; fi
-  if [[ $size == 默认 ]]; then single_s=$o_s single_cpu=$o_cpu single_bytes=$o_bytes; fi
-  # Each 200k volume's jar size without a font, kept for the font's ratios below.
-  if [[ $size == 200k ]]; then
-    rm -rf "$work/plain"
-    mv "$work/ours" "$work/plain"
-  fi
+  if [[ $size == 200k ]]; then split_s=$o_s; fi
 done
 
 # Volumes for the oldest phones: every jar at most 64 KiB, the reader included. No script does this; its time is
@@ -241,8 +235,9 @@ if ((o_kb > memory_limit_kb)); then
   echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
   failed=1
 fi
-# The volumes' own font: the time and memory of --font 12 against the same Make without it, and what the glyphs
-# add to each 200k volume at 12, 16 and 24 px.
+# The volumes' own font: the time and memory of --font 12 against the same Make without it, the two run in turn so
+# that a machine whose load changes meanwhile weighs on both alike; and what the glyphs add to each 200k volume at
+# 12, 16 and 24 px.
 if [[ -f $app/fonts/12px.font ]]; then
   echo
   printf '%-12s %7s | %6s %6s %8s %10s | %s\n' font volumes wall cpu MiB bytes \
@@ -259,31 +254,49 @@ if [[ -f $app/fonts/12px.font ]]; then
   }
   for case in "200k 12" "默认 12" "200k 16" "200k 24"; do
     read -r size px <<<"$case"
-    ours_s=() ours_cpu=() ours_kb=()
+    plain_s=() plain_cpu=() ours_s=() ours_cpu=() ours_kb=()
     font_runs=$runs
     [[ $px == 12 ]] || font_runs=1
     for ((r = 0; r < font_runs; r++)); do
+      if [[ $px == 12 ]]; then
+        read -r s cpu kb < <(time_run "$work/plain" "$app/shuxia-cli" "$book" --author 佚名 --size "$size" \
+          --output-dir "$work/plain")
+        plain_s+=("$s") plain_cpu+=("$cpu")
+      fi
       read -r s cpu kb < <(time_run "$work/ours" "$app/shuxia-cli" "$book" --author 佚名 --size "$size" --font "$px" \
         --output-dir "$work/ours")
       ours_s+=("$s") ours_cpu+=("$cpu") ours_kb+=("$kb")
     done
+    if [[ $px == 12 ]]; then
+      without_s=$(printf '%s\n' "${plain_s[@]}" | median)
+      without_cpu=$(printf '%s\n' "${plain_cpu[@]}" | median)
+      without_bytes=$(jar_bytes "$work/plain")
+      # Kept for the larger sizes: the 200k split without a font, its time and its jars.
+      if [[ $size == 200k ]]; then
+        split_plain_s=$without_s split_plain_cpu=$without_cpu
+        rm -rf "$work/split-plain"
+        mv "$work/plain" "$work/split-plain"
+      fi
+    else
+      without_s=$split_plain_s without_cpu=$split_plain_cpu
+    fi
     o_s=$(printf '%s\n' "${ours_s[@]}" | median)
     o_cpu=$(printf '%s\n' "${ours_cpu[@]}" | median)
     o_kb=$(printf '%s\n' "${ours_kb[@]}" | median)
+    time_ratio=$(calc "$o_s / $without_s")
+    cpu_ratio=$(calc "$o_cpu / $without_cpu")
     label="$size ${px}px"
-    [[ $size == 默认 ]] && label="default ${px}px"
     if [[ $size == 200k ]]; then
-      time_ratio=$(calc "$o_s / $split_s")
-      cpu_ratio=$(calc "$o_cpu / $split_cpu")
+      rm -rf "$work/plain"
+      cp -r "$work/split-plain" "$work/plain"
       mapfile -t jar_ratios < <(ratios "$work/ours")
       first=$(calc "$(stat -c %s "$work/ours/bench/bench_part_1.jar") / $(stat -c %s "$work/plain/bench/bench_part_1.jar")")
       largest_ratio=${jar_ratios[-1]}
       jars_said=$(printf 'first %.3f, median %.3f, largest %.3f' "$first" \
         "${jar_ratios[$((${#jar_ratios[@]} / 2))]}" "$largest_ratio")
     else
-      time_ratio=$(calc "$o_s / $single_s")
-      cpu_ratio=$(calc "$o_cpu / $single_cpu")
-      jars_said=$(printf 'jar %.3f' "$(calc "$(jar_bytes "$work/ours") / $single_bytes")")
+      label="default ${px}px"
+      jars_said=$(printf 'jar %.3f' "$(calc "$(jar_bytes "$work/ours") / $without_bytes")")
     fi
     printf '%-12s %7s | %6.2f %6.2f %8.1f %10s | time %.2f (CPU %.2f); %s\n' "$label" "$(jar_count "$work/ours")" \
       "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$(jar_bytes "$work/ours")" "$time_ratio" "$cpu_ratio" "$jars_said"
