@@ -224,17 +224,25 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   outcome.encoding = source.encoding;
   const std::u16string text = ApplyTextOptions(std::move(source.text), request, converter, &outcome);
 
-  // A plan that needs no headings is made while they are found: the single volume's text deflates meanwhile.
+  // A plan that needs no headings is made while they are found (and the characters the font lacks are counted):
+  // the single volume's text deflates meanwhile.
   const CutRules rules = CutRulesOf(request, options);
   std::optional<Result<CutPlan>> planned;
+  auto count_missing = [&] {
+    if (!book.fonts.empty()) {
+      outcome.glyphs_missing = MissingGlyphs(text, book.bookname + book.author + book.maker, book.fonts);
+    }
+  };
   if (rules.NeedsHeadings()) {
     book.headings = FindHeadings(text);
+    count_missing();
     planned.emplace(PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, threads));
   } else {
     std::vector<Heading> headings;
     OnThreads(2, [&](unsigned share) {
       if (share == 0) {
         headings = FindHeadings(text);
+        count_missing();
       } else {
         planned.emplace(PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, threads));
       }
@@ -266,9 +274,6 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   outcome.chapters_left_out = ChaptersLeftOut(text, book.headings, plan.cuts);
   outcome.volumes_before_headings = plan.before_headings;
   outcome.volumes_at_line_breaks = plan.at_line_breaks;
-  if (!book.fonts.empty()) {
-    outcome.glyphs_missing = MissingGlyphs(text, book.bookname + book.author + book.maker, book.fonts);
-  }
   return outcome;
 }
 

@@ -37,6 +37,7 @@ class Collector {
   void Add(std::u16string_view s, bool count) {
     for (std::size_t i = 0; i < s.size(); ++i) {
       const char16_t c = s[i];
+      if (seen_[c] && (counted_[c] || !count)) continue;  // met before: most of a text
       if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
         // No font file holds a glyph for either half of a pair, nor for a character beyond U+FFFF.
         char32_t code = c;
