@@ -3,16 +3,20 @@
 // each glyph's ink is copied into a cell of that height and the font file is assembled in character order.
 #include "convert.h"
 
+// clang-format off: FreeType's own header first, then what it names.
 #include <ft2build.h>
-
-#include "base/env.h"
 #include FT_FREETYPE_H
+// clang-format on
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
+
+#include "base/env.h"
 
 namespace shuxia {
 namespace {
@@ -75,8 +79,9 @@ Result<Opened> Open(FT_Library library, int px, const FontSource& source) {
   const auto fail = [&source](const std::string& why) {
     return Status::Error(ErrorKind::kBadFormat, source.path, why);
   };
-  if (source.scale < 1 || px % source.scale != 0)
+  if (source.scale < 1 || px % source.scale != 0) {
     return fail("cannot be enlarged " + std::to_string(source.scale) + " times");
+  }
   const int native = px / source.scale;
   // FreeType says no more than "cannot open resource" of a file that is not there.
   if (Env::Default().TypeOf(source.path) != EntryType::kRegular) {

@@ -126,7 +126,7 @@ final class Glyphs {
 
     /**
      * Draws from size s (0 for the first in the entry) from now on, with a cache of at most budget bytes (at
-     * least one cell; 64 KB holds every glyph of a page at any size).
+     * least one cell; 64 KB holds every glyph of a page at any size). REQUIRES: 0 <= s < sizes.
      */
     void use(int s, int budget) {
         pick(s);
