@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "base/env.h"
 #include "make/outcome.h"
 #include "make/request.h"
 
@@ -13,5 +14,12 @@ namespace shuxia {
 // The refusal of the first of the request's options that is out of range (a conversion not known, characters per
 // volume, the jar limit, the level), with the value given as its subject; nullopt when they are fine.
 std::optional<MakeOutcome> OptionsProblem(const MakeRequest& request);
+
+// For a front end that has no book at hand (the window's options, the page): the refusal of a jar limit that no
+// book could be made with, as it would be refused after 制作 ("JAR大小的限制太小", naming the least that any book
+// needs: the template at request.application_directory, the volume's own files, a page of text that does not
+// deflate). A book with chapters or long names may need more; Make then refuses with what it needs. nullopt when
+// the limit is 0 or large enough, or the template cannot be read (Make reports that).
+std::optional<MakeOutcome> JarLimitProblem(const MakeRequest& request, Env& env = Env::Default());
 
 }  // namespace shuxia
