@@ -23,6 +23,22 @@ std::string ConversionList() {
 
 std::span<const std::string_view> KnownConversions() { return ConversionNames(); }
 
+std::span<const ConversionChoice> ConversionChoices() {
+  static constexpr ConversionChoice kChoices[] = {
+      {"s2t", "简体 → 繁体", "Simplified → Traditional", "繁体"},
+      {"t2s", "繁体 → 简体", "Traditional → Simplified", "简体"},
+      {"s2tw", "简体 → 台湾正体", "Simplified → Taiwan", "台湾正体"},
+      {"tw2s", "台湾正体 → 简体", "Taiwan → Simplified", "简体"},
+      {"s2twp", "简体 → 台湾正体（含词汇）", "Simplified → Taiwan, with phrases", "台湾正体"},
+      {"tw2sp", "台湾正体 → 简体（含词汇）", "Taiwan → Simplified, with phrases", "简体"},
+      {"s2hk", "简体 → 香港繁体", "Simplified → Hong Kong", "香港繁体"},
+      {"hk2s", "香港繁体 → 简体", "Hong Kong → Simplified", "简体"},
+      {"t2tw", "繁体 → 台湾正体", "Traditional → Taiwan", "台湾正体"},
+      {"t2hk", "繁体 → 香港繁体", "Traditional → Hong Kong", "香港繁体"},
+  };
+  return kChoices;
+}
+
 std::optional<MakeOutcome> OptionsProblem(const MakeRequest& request) {
   if (!request.convert.empty() && !IsConversionName(request.convert)) {
     return Refusal(

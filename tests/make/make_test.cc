@@ -126,6 +126,16 @@ TEST_F(MakeTest, JarLimitsNoBookCanTakeAreRefusedWithoutTheBook) {
   EXPECT_FALSE(JarLimitProblem(request_));
 }
 
+// The front ends offer the conversions by readable names: one for each that Make knows, in its order.
+TEST(ConversionChoices, NameEveryKnownConversion) {
+  const std::span<const ConversionChoice> choices = ConversionChoices();
+  ASSERT_EQ(choices.size(), KnownConversions().size());
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    EXPECT_EQ(choices[i].name, KnownConversions()[i]);
+    EXPECT_FALSE(choices[i].zh.empty() || choices[i].en.empty() || choices[i].brief.empty()) << choices[i].name;
+  }
+}
+
 TEST_F(MakeTest, OneVolume) {
   request_.maker = u"";
   MakeOutcome outcome = Run();
