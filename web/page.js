@@ -132,25 +132,34 @@
     };
   }
 
-  // "≤ 64K · 繁体": what is set, in short.
-  const conversionShort = {
-    s2t: '繁体', t2s: '简体', s2tw: '台湾正体', tw2s: '简体', s2twp: '台湾正体（含词汇）', tw2sp: '简体（含词汇）',
-    s2hk: '香港繁体', hk2s: '简体', t2tw: '台湾正体', t2hk: '香港繁体',
-  };
+  // The conversions the core offers: the choices of 简繁转换, each with its word in the summary.
+  const conversionBrief = new Map();
+  let savedConvert = '';  // remembered, set once the core has named its conversions
+  function offerConversions(conversions) {
+    if (conversionBrief.size) return;
+    for (const c of conversions) {
+      conversionBrief.set(c.name, c.brief);
+      convert.append(new Option(c.zh + ' · ' + c.en + ' (' + c.name + ')', c.name));
+    }
+    if (conversionBrief.has(savedConvert)) convert.value = savedConvert;
+    summarize(readOptions());
+  }
+
+  // "≤ 64K · 繁体": what is set, in short, in the words and order of the window's summary.
   function grouped(n) {
     return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
   }
   function summarize({options}) {
     const parts = [];
-    if (/^\d+$/.test(options.characters)) parts.push('每卷 ' + grouped(Number(options.characters)) + ' 字');
     if (/^\d+$/.test(options.maxJarKb)) {
       const kb = Number(options.maxJarKb);
-      parts.push('≤ ' + (kb >= 1024 && kb % 1024 === 0 ? kb / 1024 + 'M' : kb + 'K'));
+      parts.push('≤ ' + (kb % 1024 === 0 ? kb / 1024 + 'M' : kb + 'K'));
     }
-    if (options.chapterCuts) parts.push('章节分卷');
-    if (options.convert) parts.push(conversionShort[options.convert]);
+    if (options.convert) parts.push(conversionBrief.get(options.convert));
+    if (/^\d+$/.test(options.characters)) parts.push('每卷 ' + grouped(Number(options.characters)) + ' 字');
+    if (options.chapterCuts) parts.push('分章');
     if (options.reflow) parts.push('合并断行');
-    if (options.tidy) parts.push('整理排版');
+    if (options.tidy) parts.push('整理');
     if (options.jad) parts.push('JAD');
     moreSummary.textContent = parts.join(' · ');
     // Characters a volume take the place of the size row, which says so.
@@ -171,7 +180,7 @@
   // The section as it stands, as typed: kept in the browser, and set again when the page opens.
   function remember() {
     const saved = {characters: characters.value, maxJar: maxJar.value, ownJarKb: maxJarKb.value,
-                   convert: convert.value};
+                   convert: conversionBrief.size ? convert.value : savedConvert};
     for (const [name, box] of Object.entries(flags)) saved[name] = box.checked;
     try {
       localStorage.setItem(optionsKey, JSON.stringify(saved));
@@ -193,11 +202,14 @@
     characters.value = text(saved.characters);
     maxJarKb.value = text(saved.ownJarKb);
     if (offered(maxJar, saved.maxJar)) maxJar.value = saved.maxJar;
-    if (offered(convert, saved.convert)) convert.value = saved.convert;
+    savedConvert = text(saved.convert);
     for (const [name, box] of Object.entries(flags)) box.checked = saved[name] === true;
   }
 
+  // A refusal of the options, shown in the section, which opens so that it is seen (options remembered from an
+  // earlier visit may be refused now).
   function showNote(kind, message, en) {
+    more.open = true;
     optionsNote.className = 'options-note ' + kind;
     optionsNote.replaceChildren(message + ' ');
     const english = document.createElement('span');
@@ -255,8 +267,10 @@
     switch (data.type) {
       case 'ready':
         if (!window.shuxiaReadyAt) window.shuxiaReadyAt = performance.now();
+        offerConversions(data.conversions);
         setState('ready');
         checkOptions();
+        prepareConversion(convert.value);
         break;
       case 'check':
         if (data.id === checkId && data.refusal) showNote('warning', data.refusal.message, data.refusal.en);
@@ -430,6 +444,5 @@
   ownJar.hidden = maxJar.value !== 'own';
   summarize(readOptions());
   startWorker();
-  prepareConversion(convert.value);
   title.focus();
 })();

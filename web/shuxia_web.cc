@@ -24,6 +24,8 @@ EM_JS(void, ShuxiaReportVolume, (const char* path, const char* name, const char*
       { Module.shuxiaVolume(UTF8ToString(path), UTF8ToString(name), UTF8ToString(jad_path), UTF8ToString(jad_name)); });
 EM_JS(void, ShuxiaReportLine, (const char* zh, const char* en),
       { Module.shuxiaLine(UTF8ToString(zh), UTF8ToString(en)); });
+EM_JS(void, ShuxiaReportConversion, (const char* name, const char* zh, const char* en, const char* brief),
+      { Module.shuxiaConversion(UTF8ToString(name), UTF8ToString(zh), UTF8ToString(en), UTF8ToString(brief)); });
 
 namespace {
 
@@ -81,6 +83,15 @@ void Report(const shuxia::MakeOutcome& outcome) {
 }
 
 }  // namespace
+
+// The conversions the page offers, in the core's words: each one's name, what it does in both languages, and
+// its word in a summary of the options.
+extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaConversions() {
+  for (const shuxia::ConversionChoice& choice : shuxia::ConversionChoices()) {
+    ShuxiaReportConversion(std::string(choice.name).c_str(), std::string(choice.zh).c_str(),
+                           std::string(choice.en).c_str(), std::string(choice.brief).c_str());
+  }
+}
 
 // The options being chosen, judged as 制作 would judge them: returns 1 and reports the refusal as an outcome when
 // they would be refused, 0 when they are fine. The texts are as for ShuxiaMake.

@@ -8,7 +8,8 @@
 // For a Make the worker mounts the book where the core can read it without copying it into memory, runs the
 // core's Make, and posts back the progress, the outcome and the volumes' bytes under the names the core gave them.
 // Messages to the page:
-//   {type: 'ready'}                            the core is loaded
+//   {type: 'ready', conversions}              the core is loaded; conversions: [{name, zh, en, brief}], the
+//                                              conversions it offers, in its words
 //   {type: 'progress', done, total}            volumes finished so far
 //   {type: 'outcome', outcome, volumes, lines} outcome: {made, warning, message, en}; volumes: [{name, bytes,
 //                                              jad: {name, bytes} or null}]; lines: the report, [{zh, en}]
@@ -20,7 +21,12 @@ var shuxiaReady = false;
 function shuxiaAnnounceReady() {
   if (shuxiaReady) return;
   shuxiaReady = true;
-  postMessage({type: 'ready'});
+  var conversions = [];
+  Module.shuxiaConversion = function(name, zh, en, brief) {
+    conversions.push({name: name, zh: zh, en: en, brief: brief});
+  };
+  _ShuxiaConversions();
+  postMessage({type: 'ready', conversions: conversions});
 }
 
 // A JavaScript string as a NUL-terminated UTF-16 string in the module's memory; free it with _free.

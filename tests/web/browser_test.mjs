@@ -101,24 +101,24 @@ const made = [
   {name: 'jars of at most 25 KB, a limit of one\'s own', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏',
    options: {maxJar: 'own', ownJarKb: '25'}, summary: '≤ 25K'},
   {name: 'volumes of 200k cut at chapters', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏', size: 1,
-   options: {chapterCuts: true}, summary: '章节分卷'},
+   options: {chapterCuts: true}, summary: '分章'},
   {name: 'simplified to traditional (s2t), the title too', book: 'saga.txt', title: '江湖夜雨全集',
    author: '无名氏', options: {convert: 's2t'}, summary: '繁体'},
   {name: 'Taiwan to simplified with phrases (tw2sp)', book: 'tang-tw.big5.txt', title: '唐詩選', author: '李白等',
-   options: {convert: 'tw2sp'}, summary: '简体（含词汇）'},
+   options: {convert: 'tw2sp'}, summary: '简体'},
   {name: 'simplified to Hong Kong (s2hk)', book: 'tang.gbk.txt', title: '唐诗选', author: '李白等',
    options: {convert: 's2hk'}, summary: '香港繁体'},
   {name: 'a hard-wrapped book reflowed', book: 'wrapped.txt', title: '江湖夜雨全集', author: '无名氏',
    options: {reflow: true}, summary: '合并断行', reports: /^合并 [1-9][0-9,]* 行$/},
   {name: 'a book tidied', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏', options: {tidy: true},
-   summary: '整理排版', reports: /^整理：/},
+   summary: '整理', reports: /^整理：/},
   {name: 'a .jad beside each jar', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏', size: 1,
    options: {jad: true}, summary: 'JAD', volumes: 6},
   // All at once, as the runtime suite's book of every option.
   {name: 'every option at once', book: 'wrapped.txt', title: '江湖夜雨全集', author: '无名氏', all: true,
    options: {characters: '30000', maxJar: 'own', ownJarKb: '25', chapterCuts: true, convert: 's2t', reflow: true,
              tidy: true, jad: true},
-   summary: '每卷 30,000 字 · ≤ 25K · 章节分卷 · 繁体 · 合并断行 · 整理排版 · JAD', pictures: true},
+   summary: '≤ 25K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD', pictures: true},
 ];
 
 const refused = [
@@ -155,6 +155,10 @@ try {
     }
   };
   await picture('web-empty.png');
+  const choices = await page.$$eval('#convert option', (options) => options.map((o) => [o.value, o.textContent]));
+  check(choices.map(([value]) => value).join() === ',s2t,t2s,s2tw,tw2s,s2twp,tw2sp,s2hk,hk2s,t2tw,t2hk' &&
+        choices[1][1] === '简体 → 繁体 · Simplified → Traditional (s2t)',
+        '简繁转换 offers the core\'s conversions by readable names', JSON.stringify(choices));
   check(!requests.some((url) => url.includes('/conversion/')), 'no conversion file is loaded before one is chosen',
         requests.filter((url) => url.includes('/conversion/')).join(' '));
 
@@ -169,6 +173,7 @@ try {
         if (c.sizeRow) check(c.sizeRow.test(shown.sizeRow), `${c.name}: the size row says so`, shown.sizeRow);
       }
       if (c.pictures) {
+        check(!(await optionsShown(page)).open, `${c.name}: the section stays closed until opened`);
         await picture('web-options-closed.png');
         await page.click('#more > summary');
         await picture('web-options.png');
@@ -238,6 +243,13 @@ try {
   }
   check(loaded(),
         'the remembered conversion\'s files are loaded with the page');
+  // Remembered as typed, a value the core refuses is shown as refused when the page opens again.
+  await setOptions(page, {characters: '500'});
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => !document.getElementById('options-note').hidden, {timeout: 60000}).catch(() => {});
+  const refusedAgain = await optionsShown(page);
+  check(refusedAgain.open && refusedAgain.note && /^每卷字数须为 1000 到 10000000：500$/.test(refusedAgain.note.zh),
+        'a remembered value the core refuses opens the section with the refusal', JSON.stringify(refusedAgain));
   await setOptions(page, {});
 
   const own = pathToFileURL(pageDir).href + '/';

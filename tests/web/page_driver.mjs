@@ -103,8 +103,15 @@ export async function setOptions(page, options = {}) {
       field.dispatchEvent(new Event(event, {bubbles: true}));
     };
     set('characters', o.characters ?? '', 'input');
-    set('max-jar-kb', o.ownJarKb ?? '', 'input');
-    set('max-jar', o.maxJar ?? '', 'change');
+    // In the order a person would take, so that no half-set limit is judged on the way: the choice before the
+    // number when leaving a limit of one's own, the number before the choice when coming to one.
+    if (o.maxJar === 'own') {
+      set('max-jar-kb', o.ownJarKb ?? '', 'input');
+      set('max-jar', o.maxJar, 'change');
+    } else {
+      set('max-jar', o.maxJar ?? '', 'change');
+      set('max-jar-kb', o.ownJarKb ?? '', 'input');
+    }
     set('convert', o.convert ?? '', 'change');
     for (const [id, name] of [['chapter-cuts', 'chapterCuts'], ['reflow', 'reflow'], ['tidy', 'tidy'], ['jad', 'jad']]) {
       const box = document.getElementById(id);
@@ -120,6 +127,7 @@ export async function optionsShown(page) {
     const value = (id) => document.getElementById(id).value;
     const note = document.getElementById('options-note');
     return {
+      open: document.getElementById('more').open,
       summary: document.getElementById('more-summary').textContent,
       note: note.hidden ? null : {zh: note.firstChild.textContent.trim(),
                                   en: note.querySelector('[lang="en"]').textContent},
