@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,20 @@ std::string EveryPhrase(std::string_view name) {
   return text;
 }
 
+// Where two long texts first differ, with the lines there; empty when they are equal.
+std::string FirstDifference(const std::string& tables, const std::string& opencc) {
+  if (tables == opencc) return "";
+  std::size_t at = 0;
+  while (at < tables.size() && at < opencc.size() && tables[at] == opencc[at]) ++at;
+  auto line = [at](const std::string& text) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::size_t begin = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    const std::size_t start = begin == std::string::npos ? 0 : begin + 1;
+    return text.substr(start, end - start);
+  };
+  return "at byte " + std::to_string(at) + ":\n  tables: " + line(tables) + "\n  OpenCC: " + line(opencc);
+}
+
 // Each configuration gives OpenCC's result on every phrase of its dictionaries, on verse and prose in both
 // scripts, and around a NUL.
 TEST(ConversionTables, GiveWhatOpenccGives) {
@@ -66,7 +81,7 @@ TEST(ConversionTables, GiveWhatOpenccGives) {
     const std::u16string converted =
         ConvertByPieces(text, [&](std::string_view piece) { return tables.value().Convert(piece); });
     EXPECT_NE(converted, text);
-    EXPECT_EQ(TextToUtf8(converted), TextToUtf8(opencc.value().Convert(text)));
+    EXPECT_EQ(FirstDifference(TextToUtf8(converted), TextToUtf8(opencc.value().Convert(text))), "");
   }
 }
 
