@@ -117,11 +117,14 @@
     const chars = digits(characters.value).replace(/^0+/, '');
     const kb = maxJar.value === 'own' ? digits(maxJarKb.value).replace(/^0+/, '') : maxJar.value;
     let typo = null;
+    // In the words of the core's own refusals, with what was typed.
+    const typed = (text) => text.trim() ? '：' + text.trim() : '';
     if (chars && !/^\d+$/.test(chars)) {
-      typo = {message: '每卷字数须为整数：' + characters.value, en: 'characters a volume: a whole number: ' +
-              characters.value};
+      typo = {message: '每卷字数须为整数' + typed(characters.value),
+              en: 'characters per volume take a whole number' + typed(characters.value).replace('：', ': ')};
     } else if (maxJar.value === 'own' && !/^\d+$/.test(kb)) {
-      typo = {message: '请以 KB 为单位输入 JAR 大小的限制', en: 'give the jar size limit in KB'};
+      typo = {message: 'JAR 大小的限制须为 KB 数' + typed(maxJarKb.value),
+              en: 'the jar size limit takes a number of KB' + typed(maxJarKb.value).replace('：', ': ')};
     }
     return {
       options: {
@@ -168,8 +171,7 @@
     sizeByCharacters.hidden = !byCharacters;
     if (byCharacters) {
       const n = grouped(Number(options.characters));
-      sizeByCharacters.innerHTML = '';
-      sizeByCharacters.append('每卷 ' + n + ' 字（更多选项） ');
+      sizeByCharacters.replaceChildren('每卷 ' + n + ' 字（更多选项） ');
       const en = document.createElement('span');
       en.lang = 'en';
       en.textContent = n + ' characters a volume (More options)';

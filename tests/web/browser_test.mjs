@@ -140,7 +140,10 @@ const refused = [
   {name: 'jars of 5000000 KB', book: 'tang.gbk.txt', title: '唐诗选', author: '李白等',
    options: {maxJar: 'own', ownJarKb: '5000000'}, zh: /^JAR 大小的限制须小于 4 GiB：5120000000$/, note: true},
   {name: 'characters that are no number', book: 'tang.gbk.txt', title: '唐诗选', author: '李白等',
-   options: {characters: '三万'}, zh: /^每卷字数须为整数：三万$/, note: true},
+   options: {characters: '三万'}, zh: /^每卷字数须为整数：三万$/, en: /^characters per volume take a whole number: 三万$/,
+   note: true},
+  {name: 'a jar limit of one\'s own not given', book: 'tang.gbk.txt', title: '唐诗选', author: '李白等',
+   options: {maxJar: 'own', ownJarKb: ''}, zh: /^JAR 大小的限制须为 KB 数$/, note: true},
 ];
 
 const browser = await launch();
