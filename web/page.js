@@ -52,7 +52,7 @@
   // script of the page's own folder, PATH.js, which calls shuxiaPageFile(PATH, TEXT, NEEDS): a page opened from
   // file:// may add a script of its folder, but may not fetch a file. The worker gets each file once, as bytes.
   const pageFiles = new Map();  // path -> {text, needs}
-  const pageFileLoads = new Map();  // path -> Promise of the file and all it needs
+  const scriptLoads = new Map();  // path -> Promise: true once its script has handed the file over
   let sentToWorker = new Set();  // paths the current worker has in its file system
 
   window.shuxiaPageFile = (path, text, needs) => pageFiles.set(path, {text, needs});
@@ -67,17 +67,21 @@
     });
   }
 
-  // Loads the file at `path` and every file it needs; resolves to the paths of all of them.
-  function loadPageFile(path) {
-    if (!pageFileLoads.has(path)) {
-      const load = loadScript(path).then(async () => {
-        const needed = await Promise.all(pageFiles.get(path).needs.map(loadPageFile));
-        return [path].concat(...needed);
-      });
-      load.catch(() => pageFileLoads.delete(path));  // another try later
-      pageFileLoads.set(path, load);
+  function loadOnce(path) {
+    if (!scriptLoads.has(path)) {
+      scriptLoads.set(path, loadScript(path).then(() => true, () => {
+        scriptLoads.delete(path);  // another try later
+        return false;
+      }));
     }
-    return pageFileLoads.get(path);
+    return scriptLoads.get(path);
+  }
+
+  // Loads the file at `path` and, in turn, the files it needs; resolves to the paths of those that loaded.
+  async function loadPageFile(path) {
+    if (!(await loadOnce(path))) return [];
+    const needed = await Promise.all(pageFiles.get(path).needs.map(loadPageFile));
+    return [path].concat(...needed);
   }
 
   // Hands the worker those of `paths` it does not have yet, to be written at /PATH in its file system.
@@ -91,15 +95,10 @@
     if (files.length) worker.postMessage({type: 'files', files}, files.map((file) => file.bytes));
   }
 
-  // The files of the conversion `name`, loaded and handed to the worker. When one cannot be loaded, nothing is
-  // handed over: the core then says which file of the conversion it could not read.
+  // The files of the conversion `name`, loaded and handed to the worker. A file that cannot be loaded is left
+  // out: the core then says which file of the conversion it could not read.
   async function prepareConversion(name) {
-    if (!name) return;
-    try {
-      sendToWorker(await loadPageFile('conversion/' + name + '.conversion'));
-    } catch (e) {
-      /* the Make reports it */
-    }
+    if (name) sendToWorker(await loadPageFile('conversion/' + name + '.conversion'));
   }
 
   // ---- The book options: read from the section, judged by the core, summed up, remembered.

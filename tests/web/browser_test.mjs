@@ -255,6 +255,17 @@ try {
         'a remembered value the core refuses opens the section with the refusal', JSON.stringify(refusedAgain));
   await setOptions(page, {});
 
+  // A copy of the page that lacks a table of a conversion (copied in part onto a host): the core says which.
+  const partial = path.join(work, 'partial-page');
+  fs.cpSync(pageDir, partial, {recursive: true});
+  fs.rmSync(path.join(partial, 'conversion', 'STCharacters.table.js'));
+  const {page: partialPage} = await openPage(browser, partial);
+  const lacking = await make(partialPage, {title: '唐诗选', author: '李白等', book: path.join(books, 'tang.gbk.txt'),
+                                           options: {convert: 's2t'}});
+  check(/^无法载入转换 s2t：\/conversion\/STCharacters\.table（/.test(lacking.zh) && lacking.warning &&
+        !lacking.downloadsShown, 'a conversion whose table is missing is refused naming the table', lacking.zh);
+  await partialPage.close();
+
   const own = pathToFileURL(pageDir).href + '/';
   const foreign = requests.filter((url) => !url.startsWith(own) && !url.startsWith('blob:'));
   check(foreign.length === 0, `no request beyond the page's own files (${requests.length} requests)`,
