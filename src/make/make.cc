@@ -6,10 +6,10 @@
 #include <optional>
 #include <thread>
 
-#include "base/byte_size.h"
 #include "base/threads.h"
 #include "base/written_files.h"
 #include "make/locations.h"
+#include "make/messages.h"
 #include "make/names.h"
 #include "make/options.h"
 #include "packaging/chapter_list.h"
@@ -33,29 +33,6 @@ namespace shuxia {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the user is told, in the window's words and in English.
-const Bilingual kMade = {"生成成功", "made"};
-const Bilingual kNoTitle = {"请输入书名", "the title is empty"};
-const Bilingual kNoAuthor = {"请输入作者", "the author is empty"};
-const Bilingual kNoBook = {"请选择TXT文件", "choose a TXT book"};
-const Bilingual kNotAnsiText = {"请把TXT转换为ANSI格式", "convert the book to ANSI (GBK) text"};
-const Bilingual kEmpty = {"TXT文件是空的", "the book is empty"};
-const Bilingual kCannotDecode = {"无法解码TXT文件", "cannot decode the book"};
-const Bilingual kNoSuchFile = {"找不到文件", "no such file"};
-const Bilingual kNotRegular = {"不是普通文件", "not a regular file"};
-const Bilingual kUnreadable = {"无法读取TXT文件", "cannot read the book"};
-const Bilingual kTooLarge = {"TXT文件太大（须小于" + ByteSizeText(kMaxBookBytes) + "）",
-                             "the book is too large (it must be under " + ByteSizeText(kMaxBookBytes) + ")"};
-const Bilingual kBadTemplate = {"无法使用模板文件y.dat", "cannot use the template y.dat"};
-const Bilingual kCannotCreate = {"无法创建目录", "cannot create the directory"};
-const Bilingual kCannotWrite = {"无法写入文件", "cannot write the file"};
-const Bilingual kTooLongText = {"书名、作者或制作者太长", "the title, author or maker is too long"};
-const Bilingual kOutOfMemory = {"内存不足", "out of memory"};
-const Bilingual kFailed = {"制作失败", "the Make failed"};
-const Bilingual kJarTooSmall = {"JAR大小的限制太小", "the jar size limit is too small"};
-const Bilingual kTooManyVolumes = {"分卷太多（最多65535卷）", "too many volumes (at most 65535)"};
-const Bilingual kBadFont = {"无法使用字库文件", "cannot use the font file"};
 
 // The font files of the sizes asked, from fonts/ beside the template, in the order asked.
 Result<std::vector<FontFile>> LoadFonts(const MakeRequest& request, Env& env) {
