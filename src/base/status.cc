@@ -49,6 +49,27 @@ std::string Status::ToString() const {
     case ErrorKind::kJarLimit:
       what = "volumes cannot be that small";
       break;
+    case ErrorKind::kNotEpub:
+      what = "not an EPUB";
+      break;
+    case ErrorKind::kEncrypted:
+      what = "encrypted (DRM)";
+      break;
+    case ErrorKind::kNoSpine:
+      what = "no document to read";
+      break;
+    case ErrorKind::kMissingDocument:
+      what = "missing document";
+      break;
+    case ErrorKind::kOversized:
+      what = "entry too large";
+      break;
+    case ErrorKind::kUnsafeName:
+      what = "unsafe name";
+      break;
+    case ErrorKind::kBrokenDocument:
+      what = "broken document";
+      break;
   }
   std::string s = what;
   // Appended, not " " + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) on that.

@@ -23,6 +23,14 @@ enum class ErrorKind {
   kTooLong,          // a string does not fit a two-byte length prefix
   kTooManyVolumes,   // more volumes than a volume number can count
   kJarLimit,         // a volume cannot be made within the size asked for its jars
+  // Books that come as EPUB or HTML: the reason names the document inside the book where there is one.
+  kNotEpub,          // not a zip archive, or a zip without an EPUB's container or package document
+  kEncrypted,        // documents of the book are encrypted (DRM)
+  kNoSpine,          // the package lists no document to read
+  kMissingDocument,  // the package names a document the archive does not hold
+  kOversized,        // an entry inflates past the bound, or by a ratio no text reaches (a zip bomb)
+  kUnsafeName,       // an entry's name or a reference climbs out of the archive (../, /)
+  kBrokenDocument,   // a document is not well-formed beyond what a forgiving parser recovers
 };
 
 class [[nodiscard]] Status {
