@@ -8,7 +8,7 @@
 #include "text/book.h"
 #include "text/code_page.h"
 #include "text/encoding.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 using namespace shuxia;
 
@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         (non_ascii && IsWellFormedUtf8(bytes));
   const bool blank = !not_ansi && IsBlank(AnsiBytesToText(bytes));
   const bool marked = not_ansi || blank;  // refused
-  FUZZ_CHECK(not_ansi == (book.status.kind() == ErrorKind::kNotAnsi), "not ANSI %d, status %s", not_ansi,
+  FUZZ_CHECK(not_ansi == (book.status.kind() == ErrorKind::kWrongEncoding), "not ANSI %d, status %s", not_ansi,
              book.status.ToString().c_str());
-  FUZZ_CHECK(blank == (book.status.kind() == ErrorKind::kEmptyBook), "blank %d, status %s", blank,
+  FUZZ_CHECK(blank == (book.status.kind() == ErrorKind::kEmpty), "blank %d, status %s", blank,
              book.status.ToString().c_str());
   if (marked) {
     FUZZ_CHECK(book.text.empty(), "a refused book has text");

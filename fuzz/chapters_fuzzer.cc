@@ -8,6 +8,7 @@
 #include "fuzz_support.h"
 #include "packaging/chapter_list.h"
 #include "text/chapters.h"
+#include "text/lines.h"
 
 using namespace shuxia;
 

@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    EncodingName(t.encoding).data());
       }
       break;
-    case ErrorKind::kNotAnsi: FUZZ_CHECK(asked == Encoding::kGbk, "refused as not ANSI in another encoding"); break;
-    case ErrorKind::kEmptyBook: break;
+    case ErrorKind::kWrongEncoding: FUZZ_CHECK(asked == Encoding::kGbk, "refused as not ANSI in another encoding"); break;
+    case ErrorKind::kEmpty: break;
     default: FUZZ_CHECK(false, "%s", book.status.ToString().c_str());
   }
   FUZZ_CHECK(book.status.ok() || book.text.empty(), "a refused book has text");

@@ -60,22 +60,8 @@ void CheckBook(const FormattedBook& book) {
   }
 }
 
-bool Refusable(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::kNotEpub:
-    case ErrorKind::kEncrypted:
-    case ErrorKind::kNoSpine:
-    case ErrorKind::kMissingDocument:
-    case ErrorKind::kOversized:
-    case ErrorKind::kUnsafeName:
-    case ErrorKind::kBrokenDocument:
-    case ErrorKind::kUndecodable:
-    case ErrorKind::kEmptyBook:
-      return true;
-    default:
-      return false;
-  }
-}
+// Every problem but kNone and kTooLarge (no input here is that large) may be met.
+bool Refusable(FormatProblem problem) { return problem != FormatProblem::kNone && problem != FormatProblem::kTooLarge; }
 
 }  // namespace
 
@@ -84,21 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const int mode = data[0] % 3;
   if (mode == 2) {
-    Result<FormattedBook> page = ReadHtml(rest, "page.html");
+    FormatResult<FormattedBook> page = ReadHtml(rest, "page.html");
     if (page.ok()) {
       CheckBook(page.value());
     } else {
-      FUZZ_CHECK(Refusable(page.status().kind()), "%s", page.status().ToString().c_str());
+      FUZZ_CHECK(Refusable(page.problem()), "%s", page.status().ToString().c_str());
     }
     return 0;
   }
   const std::string archive = mode == 0 ? std::string(rest) : fuzz::RawZip(Entries(rest));
-  Result<FormattedBook> one = ReadEpub(archive, "book.epub", 1);
-  Result<FormattedBook> three = ReadEpub(archive, "book.epub", 3);
+  FormatResult<FormattedBook> one = ReadEpub(archive, "book.epub", 1);
+  FormatResult<FormattedBook> three = ReadEpub(archive, "book.epub", 3);
   FUZZ_CHECK(one.ok() == three.ok(), "one thread: %s; three: %s", one.status().ToString().c_str(),
              three.status().ToString().c_str());
   if (!one.ok()) {
-    FUZZ_CHECK(Refusable(one.status().kind()), "%s", one.status().ToString().c_str());
+    FUZZ_CHECK(Refusable(one.problem()), "%s", one.status().ToString().c_str());
     FUZZ_CHECK(one.status().path() == "book.epub", "the status names %s", one.status().path().c_str());
     FUZZ_CHECK(one.status().ToString() == three.status().ToString(), "threads refuse otherwise");
     return 0;

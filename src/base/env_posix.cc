@@ -7,12 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/byte_size.h"
 #include "base/env.h"
 
 namespace shuxia {
 namespace {
 
 namespace fs = std::filesystem;
+
+Status TooLarge(const fs::path& path, std::uint64_t limit) {
+  return Status::Error(ErrorKind::kTooLarge, path, "file of " + ByteSizeText(limit) + " or more");
+}
 
 // Retries the calls that a signal may interrupt.
 template <typename F>
@@ -108,7 +113,7 @@ class PosixEnv final : public Env {
                            S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file");
     }
     auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size >= limit) return Status::Error(ErrorKind::kTooLarge, path, "file of 2 GiB or more");
+    if (size >= limit) return TooLarge(path, limit);
     contents->resize(size);
     std::uint64_t done = 0;
     for (;;) {
@@ -119,7 +124,7 @@ class PosixEnv final : public Env {
         if (n < 0) return Status::FromErrno(ErrorKind::kRead, path, errno);
         if (n == 0) break;
         if (done + static_cast<std::uint64_t>(n) >= limit) {
-          return Status::Error(ErrorKind::kTooLarge, path, "file of 2 GiB or more");
+          return TooLarge(path, limit);
         }
         contents->append(more, static_cast<std::size_t>(n));
         done = contents->size();

@@ -8,29 +8,23 @@
 
 namespace shuxia {
 
-// What was being done when an operation failed.
+// What went wrong, in words of files, bytes and memory; the room that reports a failure to the user says what it
+// means for the job at hand.
 enum class ErrorKind {
   kNone,             // no failure
-  kNotAnsi,          // the book is not code page 936 text: Unicode (marked or not), or bytes with NULs
-  kEmptyBook,        // the book holds nothing but blanks and line breaks
-  kUndecodable,      // no encoding tried decodes the book cleanly; the reason says what was tried
   kRead,             // a file could not be opened or read
   kNotRegularFile,   // a directory, FIFO, device or socket where a file was expected
-  kTooLarge,         // a book of 2 GiB or more
+  kTooLarge,         // a file at or over the size limit it was read with
   kWrite,            // a file could not be written or renamed into place
-  kCreateDirectory,  // the work directory could not be created
-  kTemplate,         // the template archive is not a usable jar
-  kTooLong,          // a string does not fit a two-byte length prefix
-  kTooManyVolumes,   // more volumes than a volume number can count
-  kJarLimit,         // a volume cannot be made within the size asked for its jars
-  // Books that come as EPUB or HTML: the reason names the document inside the book where there is one.
-  kNotEpub,          // not a zip archive, or a zip without an EPUB's container or package document
-  kEncrypted,        // documents of the book are encrypted (DRM)
-  kNoSpine,          // the package lists no document to read
-  kMissingDocument,  // the package names a document the archive does not hold
-  kOversized,        // an entry inflates past the bound, or by a ratio no text reaches (a zip bomb)
-  kUnsafeName,       // an entry's name or a reference climbs out of the archive (../, /)
-  kBrokenDocument,   // a document is not well-formed beyond what a forgiving parser recovers
+  kCreateDirectory,  // a directory could not be created
+  kOutOfMemory,      // memory ran out
+  kWrongEncoding,    // text in another encoding than the one required; the reason says what it is
+  kUndecodable,      // bytes that no encoding tried decodes cleanly; the reason says what was tried
+  kEmpty,            // nothing but blanks and line breaks
+  kBadFormat,        // bytes not in the form required (an archive that cannot be used as one)
+  kTooLong,          // a value longer than its length field can say
+  kTooMany,          // more items than a count can hold
+  kTooSmall,         // a size limit below what must fit in it
 };
 
 class [[nodiscard]] Status {

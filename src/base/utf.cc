@@ -35,6 +35,25 @@ void AppendCodePoint(std::u16string* text, char32_t c) {
   }
 }
 
+// The UTF-8 bytes of `c` (at most U+10FFFF; a surrogate is written as any other unit would be).
+void AppendUtf8(std::string* utf8, char32_t c) {
+  if (c < 0x80) {
+    utf8->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    utf8->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    utf8->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    utf8->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    utf8->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 }  // namespace
 
 std::u16string Utf8ToText(std::string_view utf8) {
@@ -85,25 +104,24 @@ std::string TextToUtf8(std::u16string_view text) {
   utf8.reserve(text.size() * 3);
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
       c = 0xFFFD;
     }
-    if (c < 0x80) {
-      utf8.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    AppendUtf8(&utf8, c);
+  }
+  return utf8;
+}
+
+std::string UnitsToUtf8(std::u16string_view text, NulForm nul) {
+  std::string utf8;
+  utf8.reserve(text.size() * 3);
+  for (char16_t unit : text) {
+    if (unit == 0 && nul == NulForm::kJava) {
+      utf8 += "\xC0\x80";
     } else {
-      utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      AppendUtf8(&utf8, unit);
     }
   }
   return utf8;

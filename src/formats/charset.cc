@@ -122,12 +122,12 @@ std::optional<Encoding> DeclaredEncoding(std::string_view bytes, bool look_for_m
   return std::nullopt;
 }
 
-Result<DocumentUtf8> DecodeDocument(std::string_view bytes, Encoding forced, Encoding undeclared, bool look_for_meta,
-                                    const std::filesystem::path& name) {
+FormatResult<DocumentUtf8> DecodeDocument(std::string_view bytes, Encoding forced, Encoding undeclared,
+                                          bool look_for_meta, const std::filesystem::path& name) {
   std::vector<DecodeAttempt> tried;
   if (forced != Encoding::kAuto) {
     if (std::optional<DocumentUtf8> document = DecodeIn(bytes, forced, &tried)) return std::move(*document);
-    return Status::Error(ErrorKind::kUndecodable, name, TriedReason(tried));
+    return Refuse(FormatProblem::kUndecodable, name, TriedReason(tried));
   }
   Encoding declared = DeclaredEncoding(bytes, look_for_meta).value_or(undeclared);
   // Chinese text in GBK or Big5 is never well-formed UTF-8, while a page saved again as UTF-8 often keeps the
@@ -142,10 +142,10 @@ Result<DocumentUtf8> DecodeDocument(std::string_view bytes, Encoding forced, Enc
   // A document that is not in the encoding it declares (Chinese pages often say gb2312 and are Big5, or say
   // nothing and are GBK) is read as a book without a declaration is.
   Book book = DecodeBook(bytes, Encoding::kAuto, name);
-  if (book.status.kind() == ErrorKind::kEmptyBook) return DocumentUtf8{std::string(), Encoding::kUtf8};
+  if (book.status.kind() == ErrorKind::kEmpty) return DocumentUtf8{std::string(), Encoding::kUtf8};
   if (!book.status.ok()) {
     tried.insert(tried.end(), book.tried.begin(), book.tried.end());
-    return Status::Error(ErrorKind::kUndecodable, name, TriedReason(tried));
+    return Refuse(FormatProblem::kUndecodable, name, TriedReason(tried));
   }
   return DocumentUtf8{TextToUtf8(book.text), book.encoding};
 }

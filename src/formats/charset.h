@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/status.h"
+#include "formats/format_result.h"
 #include "text/encoding.h"
 
 namespace shuxia {
@@ -38,7 +38,7 @@ struct DocumentUtf8 {
 // it declares, or `undeclared` (kAuto: told from the bytes) when it declares none; when that does not decode
 // cleanly, as told from the bytes (a byte-order mark, UTF-8, UTF-16 by its NULs, GBK or Big5). `name` names the
 // document in a status: kUndecodable when nothing tried decodes it cleanly (the reason lists what was tried).
-Result<DocumentUtf8> DecodeDocument(std::string_view bytes, Encoding forced, Encoding undeclared, bool look_for_meta,
-                                    const std::filesystem::path& name);
+FormatResult<DocumentUtf8> DecodeDocument(std::string_view bytes, Encoding forced, Encoding undeclared,
+                                          bool look_for_meta, const std::filesystem::path& name);
 
 }  // namespace shuxia

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_size.h"
 #include "base/threads.h"
 #include "base/utf.h"
 #include "formats/charset.h"
@@ -127,30 +128,26 @@ bool IsHtmlDocument(std::string_view media_type) {
   return media_type == "application/xhtml+xml" || media_type == "text/html" || media_type == "text/x-oeb1-document";
 }
 
-Status Refusal(ErrorKind kind, const std::filesystem::path& name, std::string reason) {
-  return Status::Error(kind, name, std::move(reason));
-}
-
 // The package's path, from the container.
-Result<std::string> PackagePath(ZipReader& zip, const std::filesystem::path& name) {
+FormatResult<std::string> PackagePath(ZipReader& zip, const std::filesystem::path& name) {
   if (zip.Has("mimetype")) {
-    Result<std::string> mimetype = zip.Read("mimetype");
-    if (!mimetype.ok()) return mimetype.status();
+    FormatResult<std::string> mimetype = zip.Read("mimetype");
+    if (!mimetype.ok()) return mimetype.refusal();
     std::string_view type = mimetype.value();
     while (!type.empty() && (type.back() == '\n' || type.back() == '\r' || type.back() == ' ')) type.remove_suffix(1);
     if (type != "application/epub+zip") {
-      return Refusal(ErrorKind::kNotEpub, name,
-                     "mimetype is " + std::string(type.substr(0, 64)) + ", not application/epub+zip");
+      return Refuse(FormatProblem::kNotEpub, name,
+                    "mimetype is " + std::string(type.substr(0, 64)) + ", not application/epub+zip");
     }
   }
-  if (!zip.Has(kContainer)) return Refusal(ErrorKind::kNotEpub, name, "no " + std::string(kContainer));
-  Result<std::string> bytes = zip.Read(kContainer);
-  if (!bytes.ok()) return bytes.status();
-  Result<DocumentUtf8> utf8 = DecodeDocument(bytes.value(), Encoding::kAuto, Encoding::kUtf8, false, kContainer);
+  if (!zip.Has(kContainer)) return Refuse(FormatProblem::kNotEpub, name, "no " + std::string(kContainer));
+  FormatResult<std::string> bytes = zip.Read(kContainer);
+  if (!bytes.ok()) return bytes.refusal();
+  FormatResult<DocumentUtf8> utf8 = DecodeDocument(bytes.value(), Encoding::kAuto, Encoding::kUtf8, false, kContainer);
   if (!utf8.ok())
-    return Refusal(ErrorKind::kBrokenDocument, name, std::string(kContainer) + ": " + utf8.status().reason());
-  Result<XmlElement> container = ParseXmlTree(utf8.value().utf8, kContainer, name);
-  if (!container.ok()) return container.status();
+    return Refuse(FormatProblem::kBrokenDocument, name, std::string(kContainer) + ": " + utf8.status().reason());
+  FormatResult<XmlElement> container = ParseXmlTree(utf8.value().utf8, kContainer, name);
+  if (!container.ok()) return container.refusal();
   std::string path;
   if (const XmlElement* rootfiles = container.value().Child("rootfiles")) {
     for (const XmlElement& rootfile : rootfiles->children) {
@@ -160,19 +157,20 @@ Result<std::string> PackagePath(ZipReader& zip, const std::filesystem::path& nam
       if (type == "application/oebps-package+xml") break;
     }
   }
-  if (path.empty()) return Refusal(ErrorKind::kNotEpub, name, std::string(kContainer) + ": names no package document");
+  if (path.empty())
+    return Refuse(FormatProblem::kNotEpub, name, std::string(kContainer) + ": names no package document");
   std::optional<std::string> resolved = Resolve("", path);
-  if (!resolved) return Refusal(ErrorKind::kUnsafeName, name, path + ": a name that climbs out of the archive");
-  if (!zip.Has(*resolved)) return Refusal(ErrorKind::kMissingDocument, name, *resolved + ": not in the archive");
+  if (!resolved) return Refuse(FormatProblem::kUnsafeName, name, path + ": a name that climbs out of the archive");
+  if (!zip.Has(*resolved)) return Refuse(FormatProblem::kMissingDocument, name, *resolved + ": not in the archive");
   return *resolved;
 }
 
 // Parses an XML document of the archive into a tree.
-Result<XmlElement> ReadTree(ZipReader& zip, const std::string& path, const std::filesystem::path& name) {
-  Result<std::string> bytes = zip.Read(path);
-  if (!bytes.ok()) return bytes.status();
-  Result<DocumentUtf8> utf8 = DecodeDocument(bytes.value(), Encoding::kAuto, Encoding::kUtf8, false, path);
-  if (!utf8.ok()) return Refusal(ErrorKind::kBrokenDocument, name, path + ": " + utf8.status().reason());
+FormatResult<XmlElement> ReadTree(ZipReader& zip, const std::string& path, const std::filesystem::path& name) {
+  FormatResult<std::string> bytes = zip.Read(path);
+  if (!bytes.ok()) return bytes.refusal();
+  FormatResult<DocumentUtf8> utf8 = DecodeDocument(bytes.value(), Encoding::kAuto, Encoding::kUtf8, false, path);
+  if (!utf8.ok()) return Refuse(FormatProblem::kBrokenDocument, name, path + ": " + utf8.status().reason());
   return ParseXmlTree(utf8.value().utf8, path, name);
 }
 
@@ -243,7 +241,7 @@ void ReadMetadata(const XmlElement& metadata, FormattedBook* book) {
 
 // The archive paths META-INF/encryption.xml says are encrypted; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> EncryptedPaths(ZipReader& zip, const std::filesystem::path& name) {
-  Result<XmlElement> tree = ReadTree(zip, std::string(kEncryption), name);
+  FormatResult<XmlElement> tree = ReadTree(zip, std::string(kEncryption), name);
   if (!tree.ok()) return std::nullopt;
   std::vector<std::string> paths;
   std::vector<const XmlElement*> stack = {&tree.value()};
@@ -261,13 +259,13 @@ std::optional<std::vector<std::string>> EncryptedPaths(ZipReader& zip, const std
 // The entries of the EPUB 3 navigation document's table of contents.
 std::vector<TocEntry> NavEntries(ZipReader& zip, const std::string& path, const std::filesystem::path& name) {
   std::vector<TocEntry> entries;
-  Result<std::string> bytes = zip.Read(path);
+  FormatResult<std::string> bytes = zip.Read(path);
   if (!bytes.ok()) return entries;
-  Result<DocumentUtf8> utf8 = DecodeDocument(bytes.value(), Encoding::kAuto, Encoding::kUtf8, true, path);
+  FormatResult<DocumentUtf8> utf8 = DecodeDocument(bytes.value(), Encoding::kAuto, Encoding::kUtf8, true, path);
   if (!utf8.ok()) return entries;
   MarkupRequest request;
   request.toc = true;
-  Result<MarkupText> nav = ReadMarkup(utf8.value().utf8, request, path, name);
+  FormatResult<MarkupText> nav = ReadMarkup(utf8.value().utf8, request, path, name);
   if (!nav.ok()) return entries;
   const std::string folder = FolderOf(path);
   for (MarkupLink& link : nav.value().toc) {
@@ -285,7 +283,7 @@ std::vector<TocEntry> NavEntries(ZipReader& zip, const std::string& path, const 
 // The entries of the EPUB 2 NCX, navigation points nested in any depth taken in document order.
 std::vector<TocEntry> NcxEntries(ZipReader& zip, const std::string& path, const std::filesystem::path& name) {
   std::vector<TocEntry> entries;
-  Result<XmlElement> ncx = ReadTree(zip, path, name);
+  FormatResult<XmlElement> ncx = ReadTree(zip, path, name);
   if (!ncx.ok()) return entries;
   const XmlElement* map = ncx.value().Child("navMap");
   if (!map) return entries;
@@ -315,25 +313,25 @@ std::vector<TocEntry> NcxEntries(ZipReader& zip, const std::string& path, const 
 
 // A document's text, or why it has none.
 struct DocumentResult {
-  Status status;
+  Refusal refusal;
   MarkupText markup;
   Encoding encoding = Encoding::kUtf8;
 };
 
 DocumentResult ReadDocument(std::string_view bytes, const SpineDocument& document, const std::filesystem::path& name) {
   DocumentResult result;
-  Result<DocumentUtf8> utf8 = DecodeDocument(bytes, Encoding::kAuto, Encoding::kUtf8, true, name);
+  FormatResult<DocumentUtf8> utf8 = DecodeDocument(bytes, Encoding::kAuto, Encoding::kUtf8, true, name);
   if (!utf8.ok()) {
-    result.status = Refusal(ErrorKind::kUndecodable, name, document.path + ": " + utf8.status().reason());
+    result.refusal = Refuse(FormatProblem::kUndecodable, name, document.path + ": " + utf8.status().reason());
     return result;
   }
   result.encoding = utf8.value().encoding;
   MarkupRequest request;
   request.xml_first = !document.html;
   request.anchors = document.ids;
-  Result<MarkupText> markup = ReadMarkup(utf8.value().utf8, request, document.path, name);
+  FormatResult<MarkupText> markup = ReadMarkup(utf8.value().utf8, request, document.path, name);
   if (!markup.ok()) {
-    result.status = markup.status();
+    result.refusal = markup.refusal();
     return result;
   }
   result.markup = std::move(markup.value());
@@ -342,27 +340,28 @@ DocumentResult ReadDocument(std::string_view bytes, const SpineDocument& documen
 
 }  // namespace
 
-Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::path& name, unsigned threads) {
-  if (bytes.size() >= kMaxBookBytes) return Refusal(ErrorKind::kTooLarge, name, "file of 2 GiB or more");
-  Result<ZipReader> opened = ZipReader::Open(bytes, name);
-  if (!opened.ok()) return opened.status();
+FormatResult<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::path& name, unsigned threads) {
+  if (bytes.size() >= kMaxBookBytes)
+    return Refuse(FormatProblem::kTooLarge, name, "file of " + ByteSizeText(kMaxBookBytes) + " or more");
+  FormatResult<ZipReader> opened = ZipReader::Open(bytes, name);
+  if (!opened.ok()) return opened.refusal();
   ZipReader& zip = opened.value();
 
   // 1. The package.
-  Result<std::string> package_path = PackagePath(zip, name);
-  if (!package_path.ok()) return package_path.status();
-  Result<XmlElement> package = ReadTree(zip, package_path.value(), name);
-  if (!package.ok()) return package.status();
+  FormatResult<std::string> package_path = PackagePath(zip, name);
+  if (!package_path.ok()) return package_path.refusal();
+  FormatResult<XmlElement> package = ReadTree(zip, package_path.value(), name);
+  if (!package.ok()) return package.refusal();
   const std::string folder = FolderOf(package_path.value());
   const XmlElement* manifest = package.value().Child("manifest");
-  if (!manifest) return Refusal(ErrorKind::kNotEpub, name, package_path.value() + ": no manifest");
+  if (!manifest) return Refuse(FormatProblem::kNotEpub, name, package_path.value() + ": no manifest");
   std::map<std::string, Item> items;
   for (const XmlElement& element : manifest->children) {
     if (element.name != "item") continue;
     const std::string href = element.Attribute("href");
     if (IsRemote(href)) continue;
     std::optional<std::string> path = Resolve(folder, href);
-    if (!path) return Refusal(ErrorKind::kUnsafeName, name, href + ": a reference that climbs out of the archive");
+    if (!path) return Refuse(FormatProblem::kUnsafeName, name, href + ": a reference that climbs out of the archive");
     items.emplace(element.Attribute("id"), Item{*path, Lower(Trimmed(element.Attribute("media-type"))),
                                                 element.Attribute("properties"), element.Attribute("fallback")});
   }
@@ -382,7 +381,7 @@ Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::pa
     const std::string idref = itemref.Attribute("idref");
     auto item = items.find(idref);
     if (item == items.end()) {
-      return Refusal(ErrorKind::kMissingDocument, name, "the spine names " + idref + ", which the manifest lacks");
+      return Refuse(FormatProblem::kMissingDocument, name, "the spine names " + idref + ", which the manifest lacks");
     }
     // A document in another format names the one to read in its place.
     for (int hops = 0; !IsHtmlDocument(item->second.media_type) && hops < kMaxFallbacks; ++hops) {
@@ -392,12 +391,13 @@ Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::pa
     }
     if (!IsHtmlDocument(item->second.media_type)) continue;  // an image or another page without text
     if (!zip.Has(item->second.path)) {
-      return Refusal(ErrorKind::kMissingDocument, name, item->second.path + ": in the spine, not in the archive");
+      return Refuse(FormatProblem::kMissingDocument, name, item->second.path + ": in the spine, not in the archive");
     }
     SpineDocument document{item->second.path, item->second.media_type == "text/html", {}};
     (itemref.Attribute("linear") == "no" ? aside : documents).push_back(std::move(document));
   }
-  if (!any_itemref) return Refusal(ErrorKind::kNoSpine, name, package_path.value() + ": the spine lists no document");
+  if (!any_itemref)
+    return Refuse(FormatProblem::kNoSpine, name, package_path.value() + ": the spine lists no document");
   documents.insert(documents.end(), std::make_move_iterator(aside.begin()), std::make_move_iterator(aside.end()));
   std::vector<SpineDocument> unique;
   for (SpineDocument& document : documents) {
@@ -420,10 +420,10 @@ Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::pa
   }
   if (zip.Has(kEncryption)) {
     std::optional<std::vector<std::string>> encrypted = EncryptedPaths(zip, name);
-    if (!encrypted) return Refusal(ErrorKind::kEncrypted, name, std::string(kEncryption) + " cannot be read");
+    if (!encrypted) return Refuse(FormatProblem::kEncrypted, name, std::string(kEncryption) + " cannot be read");
     for (const std::string& path : *encrypted) {
       if (index_of.count(path) || path == toc_path || path == ncx_path || path == package_path.value()) {
-        return Refusal(ErrorKind::kEncrypted, name, path + ": encrypted (" + std::string(kEncryption) + ")");
+        return Refuse(FormatProblem::kEncrypted, name, path + ": encrypted (" + std::string(kEncryption) + ")");
       }
     }
   }
@@ -447,8 +447,8 @@ Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::pa
   // 4. The documents: inflated here (the archive is read on one thread), parsed on every thread given.
   std::vector<std::string> contents(documents.size());
   for (std::size_t i = 0; i < documents.size(); ++i) {
-    Result<std::string> read = zip.Read(documents[i].path);
-    if (!read.ok()) return read.status();
+    FormatResult<std::string> read = zip.Read(documents[i].path);
+    if (!read.ok()) return read.refusal();
     contents[i] = std::move(read.value());
   }
   std::vector<DocumentResult> results(documents.size());
@@ -464,7 +464,7 @@ Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::pa
   std::vector<std::size_t> lengths(documents.size());
   bool first_text = true;
   for (std::size_t i = 0; i < documents.size(); ++i) {
-    if (!results[i].status.ok()) return results[i].status;
+    if (results[i].refusal.problem != FormatProblem::kNone) return results[i].refusal;
     std::u16string& text = results[i].markup.text;
     if (!text.empty() && !book.text.empty() && !book.text.ends_with(u'\n')) book.text += u"\r\n";
     if (!text.empty() && first_text) {
@@ -476,7 +476,7 @@ Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::pa
     book.text += text;
     std::u16string().swap(text);
   }
-  if (IsBlank(book.text)) return Refusal(ErrorKind::kEmptyBook, name, "");
+  if (IsBlank(book.text)) return Refuse(FormatProblem::kEmpty, name, "");
 
   // 5. The chapters. A document without text, and an anchor with no text after it in its document, stand where
   // the next text begins.

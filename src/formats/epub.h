@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/status.h"
+#include "formats/format_result.h"
 #include "formats/formatted_book.h"
 
 namespace shuxia {
@@ -28,6 +28,6 @@ namespace shuxia {
 // A table of contents that is missing or unreadable leaves the book without one; its entries whose target is not
 // in the spine are left out, an entry whose target id is missing points at its document's start; entries at one
 // position become one, their titles joined by a blank; an entry without a title takes its target's line.
-Result<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::path& name, unsigned threads = 1);
+FormatResult<FormattedBook> ReadEpub(std::string_view bytes, const std::filesystem::path& name, unsigned threads = 1);
 
 }  // namespace shuxia

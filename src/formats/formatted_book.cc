@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "text/lines.h"
+
 namespace shuxia {
 
 BookFormat FormatOfBook(const std::filesystem::path& name) {

@@ -2,16 +2,18 @@
 
 #include <utility>
 
+#include "base/byte_size.h"
 #include "formats/charset.h"
 #include "formats/markup.h"
 #include "text/book.h"
 
 namespace shuxia {
 
-Result<FormattedBook> ReadHtml(std::string_view bytes, const std::filesystem::path& name, Encoding encoding) {
-  if (bytes.size() >= kMaxBookBytes) return Status::Error(ErrorKind::kTooLarge, name, "file of 2 GiB or more");
-  Result<DocumentUtf8> document = DecodeDocument(bytes, encoding, Encoding::kAuto, true, name);
-  if (!document.ok()) return document.status();
+FormatResult<FormattedBook> ReadHtml(std::string_view bytes, const std::filesystem::path& name, Encoding encoding) {
+  if (bytes.size() >= kMaxBookBytes)
+    return Refuse(FormatProblem::kTooLarge, name, "file of " + ByteSizeText(kMaxBookBytes) + " or more");
+  FormatResult<DocumentUtf8> document = DecodeDocument(bytes, encoding, Encoding::kAuto, true, name);
+  if (!document.ok()) return document.refusal();
 
   std::string extension = name.extension().string();
   for (char& c : extension) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -19,9 +21,9 @@ Result<FormattedBook> ReadHtml(std::string_view bytes, const std::filesystem::pa
   request.xml_first = extension == ".xhtml";
   request.headings = true;
   request.metadata = true;
-  Result<MarkupText> markup = ReadMarkup(document.value().utf8, request, name.filename().string(), name);
-  if (!markup.ok()) return markup.status();
-  if (IsBlank(markup.value().text)) return Status::Error(ErrorKind::kEmptyBook, name, "");
+  FormatResult<MarkupText> markup = ReadMarkup(document.value().utf8, request, name.filename().string(), name);
+  if (!markup.ok()) return markup.refusal();
+  if (IsBlank(markup.value().text)) return Refuse(FormatProblem::kEmpty, name, "");
 
   FormattedBook book;
   std::vector<NamedChapter> chapters;

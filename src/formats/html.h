@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/status.h"
+#include "formats/format_result.h"
 #include "formats/formatted_book.h"
 #include "text/encoding.h"
 
@@ -16,7 +16,7 @@ namespace shuxia {
 // mark, its XML declaration or meta element, or else as told from the bytes as for a plain-text book; a declared
 // encoding that does not decode it cleanly is told from the bytes too. Refuses with kUndecodable (the reason lists
 // what was tried), kBrokenDocument (nothing recovered), kTooLarge (2 GiB or more) or kEmptyBook (no text).
-Result<FormattedBook> ReadHtml(std::string_view bytes, const std::filesystem::path& name,
-                               Encoding encoding = Encoding::kAuto);
+FormatResult<FormattedBook> ReadHtml(std::string_view bytes, const std::filesystem::path& name,
+                                     Encoding encoding = Encoding::kAuto);
 
 }  // namespace shuxia

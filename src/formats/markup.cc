@@ -363,10 +363,10 @@ void Metadata(xmlNodePtr root, MarkupText* text) {
 
 }  // namespace
 
-Result<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& request, std::string_view document,
-                              const std::filesystem::path& book) {
+FormatResult<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& request, std::string_view document,
+                                    const std::filesystem::path& book) {
   if (utf8.size() > INT_MAX) {
-    return Status::Error(ErrorKind::kOversized, book, std::string(document) + ": larger than 2 GiB");
+    return Refuse(FormatProblem::kOversized, book, std::string(document) + ": larger than 2 GiB");
   }
   PrepareLibxml();
   const int size = static_cast<int>(utf8.size());
@@ -398,9 +398,9 @@ Result<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& reques
   }
   xmlNodePtr root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) {
-    return Status::Error(ErrorKind::kBrokenDocument, book,
-                         std::string(document) + ": not well-formed, and nothing could be recovered" +
-                             (error.empty() ? "" : " (" + error + ")"));
+    return Refuse(FormatProblem::kBrokenDocument, book,
+                  std::string(document) + ": not well-formed, and nothing could be recovered" +
+                      (error.empty() ? "" : " (" + error + ")"));
   }
 
   std::unordered_map<std::string, std::vector<std::size_t>> ids;

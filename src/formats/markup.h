@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/status.h"
+#include "formats/format_result.h"
 #include "formats/line_writer.h"
 
 namespace shuxia {
@@ -50,7 +50,7 @@ struct MarkupText {
 // or network address is ever loaded; undeclared HTML entities (&nbsp; …) are read as HTML defines them. Fails
 // with kBrokenDocument, the reason naming `document` and the XML parser's complaint, when not even the forgiving
 // parser finds an element in it.
-Result<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& request, std::string_view document,
-                              const std::filesystem::path& book);
+FormatResult<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& request, std::string_view document,
+                                    const std::filesystem::path& book);
 
 }  // namespace shuxia

@@ -47,18 +47,19 @@ const XmlElement* XmlElement::Child(std::string_view local_name) const {
   return nullptr;
 }
 
-Result<XmlElement> ParseXmlTree(std::string_view utf8, std::string_view document, const std::filesystem::path& book) {
+FormatResult<XmlElement> ParseXmlTree(std::string_view utf8, std::string_view document,
+                                      const std::filesystem::path& book) {
   PrepareLibxml();
   std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
-  if (!context) return Status::Error(ErrorKind::kBrokenDocument, book, std::string(document) + ": out of memory");
+  if (!context) return Refuse(FormatProblem::kBrokenDocument, book, std::string(document) + ": out of memory");
   xmlDocPtr doc = xmlCtxtReadMemory(context.get(), utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                                     kXmlOptions | XML_PARSE_RECOVER);
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> owned(doc, xmlFreeDoc);
   xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
   if (!root) {
     std::string error = ParseErrorOf(context.get());
-    return Status::Error(ErrorKind::kBrokenDocument, book,
-                         std::string(document) + ": not XML" + (error.empty() ? "" : " (" + error + ")"));
+    return Refuse(FormatProblem::kBrokenDocument, book,
+                  std::string(document) + ": not XML" + (error.empty() ? "" : " (" + error + ")"));
   }
   XmlElement element;
   Copy(root, &element);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/status.h"
+#include "formats/format_result.h"
 
 namespace shuxia {
 
@@ -27,6 +27,7 @@ struct XmlElement {
 // Parses `utf8` (an XML document as UTF-8: any declaration of another encoding is ignored) into its root element.
 // Never loads a DTD or an external entity. Fails with kBrokenDocument, the reason naming `document` and the
 // parser's complaint, when even the forgiving parse finds no root element.
-Result<XmlElement> ParseXmlTree(std::string_view utf8, std::string_view document, const std::filesystem::path& book);
+FormatResult<XmlElement> ParseXmlTree(std::string_view utf8, std::string_view document,
+                                      const std::filesystem::path& book);
 
 }  // namespace shuxia

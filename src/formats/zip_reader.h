@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/status.h"
+#include "formats/format_result.h"
 
 namespace shuxia {
 
@@ -27,7 +27,7 @@ class ZipReader {
   // Opens the archive in `bytes`, which must outlive the reader; `name` names the book in a status.
   // kNotEpub when the bytes are no zip archive; kUnsafeName when an entry's name is absolute or has a `..`
   // part (either slash counts).
-  static Result<ZipReader> Open(std::string_view bytes, const std::filesystem::path& name);
+  static FormatResult<ZipReader> Open(std::string_view bytes, const std::filesystem::path& name);
 
   ZipReader();  // holds no archive: Has is false, Read fails
   ZipReader(ZipReader&&) noexcept;
@@ -41,7 +41,7 @@ class ZipReader {
   // kMissingDocument when there is none; kOversized past kMaxEntryBytes, past kMaxInflateRatio, or once all
   // entries read reach kMaxInflatedTotal; kEncrypted for an entry encrypted by the zip itself; kBrokenDocument
   // when its data is damaged (it does not inflate, or to other bytes or another size than the archive says).
-  Result<std::string> Read(std::string_view entry);
+  FormatResult<std::string> Read(std::string_view entry);
 
  private:
   struct Impl;

@@ -19,7 +19,7 @@
 #include "text/chapters.h"
 #include "text/convert.h"
 #include "text/initials.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 #include "text/reflow.h"
 #include "text/tidy.h"
 
@@ -74,10 +74,10 @@ MakeOutcome Fail(OutcomeKind kind, const Bilingual& said, const Status& error) {
 MakeOutcome FailVolumes(const Status& error) {
   switch (error.kind()) {
     case ErrorKind::kTooLong: return Fail(OutcomeKind::kTooLong, kTooLongText, error);
-    case ErrorKind::kTemplate: return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, error);
-    case ErrorKind::kJarLimit:
+    case ErrorKind::kBadFormat: return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, error);
+    case ErrorKind::kTooSmall:
       return Fail(OutcomeKind::kBadVolumeSize, kJarTooSmall, error);
-    case ErrorKind::kTooManyVolumes:
+    case ErrorKind::kTooMany:
       return Fail(OutcomeKind::kBadVolumeSize, kTooManyVolumes, error);
     default: return Fail(OutcomeKind::kOutputFailed, kCannotWrite, error);
   }
@@ -86,8 +86,8 @@ MakeOutcome FailVolumes(const Status& error) {
 // The outcome for a book that was not loaded.
 MakeOutcome FailBook(const Status& status) {
   switch (status.kind()) {
-    case ErrorKind::kNotAnsi: return Warn(OutcomeKind::kNotAnsi, kNotAnsiText);
-    case ErrorKind::kEmptyBook: return Warn(OutcomeKind::kEmptyBook, kEmpty);
+    case ErrorKind::kWrongEncoding: return Warn(OutcomeKind::kNotAnsi, kNotAnsiText);
+    case ErrorKind::kEmpty: return Warn(OutcomeKind::kEmptyBook, kEmpty);
     case ErrorKind::kUndecodable: return Fail(OutcomeKind::kUndecodable, kCannotDecode, status);
     case ErrorKind::kTooLarge: return Fail(OutcomeKind::kSourceTooLarge, kTooLarge, status);
     default: return Fail(OutcomeKind::kSourceUnreadable, kUnreadable, status);

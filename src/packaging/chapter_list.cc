@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "packaging/data_output.h"
+#include "text/lines.h"
 
 namespace shuxia {
 namespace {
@@ -30,7 +31,7 @@ VolumeHeadings Locate(std::u16string_view text, std::span<const Heading> heading
   const std::size_t own_text_end = found.own.empty() ? start + length : std::max(start, found.own.front().line_start);
   for (std::size_t i = start; i < own_text_end; ++i) {
     const char16_t c = text[i];
-    if (!IsHeadingBlank(c) && c != u'\r' && c != u'\n') {
+    if (!IsLineBlank(c) && c != u'\r' && c != u'\n') {
       found.begins_inside_previous = true;
       break;
     }

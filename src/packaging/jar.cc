@@ -33,7 +33,7 @@ std::string ZipErrorText(zip_error_t* error) {
 }
 
 Status TemplateError(const std::filesystem::path& path, std::string reason) {
-  return Status::Error(ErrorKind::kTemplate, path, std::move(reason));
+  return Status::Error(ErrorKind::kBadFormat, path, std::move(reason));
 }
 
 // Opens `bytes` (which must outlive the archive) as an archive. `source` keeps the buffer for writing back.

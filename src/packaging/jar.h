@@ -20,7 +20,7 @@ class JarTemplate {
   // Reads the template at `path` and checks that phones can install what is made from it: a zip archive whose
   // entries are stored or deflated, not encrypted, with intact data, no zip64, no two entries of one name and no
   // entry named `2` (a volume's chapter list, which only volumes with chapters have).
-  // Fails with kRead / kNotRegularFile, or kTemplate and the reason.
+  // Fails with kRead / kNotRegularFile, or kBadFormat and the reason.
   static Result<JarTemplate> Load(const std::filesystem::path& path, Env& env = Env::Default());
   // The same check on bytes already in memory; `path` names them in messages.
   static Result<JarTemplate> FromBytes(std::string bytes, const std::filesystem::path& path);

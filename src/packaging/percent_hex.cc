@@ -1,6 +1,9 @@
 #include "packaging/percent_hex.h"
 
 #include <cassert>
+#include <cstdint>
+
+#include "base/utf.h"
 
 namespace shuxia {
 namespace {
@@ -29,21 +32,10 @@ int HexValue(char c) {
 }  // namespace
 
 std::string vbGB2UTF(std::u16string_view strng) {
+  const std::string bytes = UnitsToUtf8(strng, NulForm::kByte);
   std::string hex;
-  hex.reserve(strng.size() * 9);
-  for (char16_t unit : strng) {
-    unsigned u = unit;
-    if (u < 0x80) {
-      AppendShortToken(&hex, u);
-    } else if (u < 0x800) {
-      AppendShortToken(&hex, ((u >> 6) & 31) | 192);
-      AppendShortToken(&hex, (u & 63) | 128);
-    } else {
-      AppendShortToken(&hex, ((u >> 12) & 15) | 224);
-      AppendShortToken(&hex, ((u >> 6) & 63) | 128);
-      AppendShortToken(&hex, (u & 63) | 128);
-    }
-  }
+  hex.reserve(bytes.size() * 3);
+  for (char byte : bytes) AppendShortToken(&hex, static_cast<std::uint8_t>(byte));
   return hex;
 }
 

@@ -9,7 +9,7 @@
 #include "base/threads.h"
 #include "packaging/chapter_list.h"
 #include "packaging/volume_files.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 namespace shuxia {
 
@@ -74,7 +74,7 @@ Result<std::string> VolumeJar(std::u16string_view text, std::uint64_t source_siz
   // The cuts were made to fit; this only keeps a fault of ours from reaching a phone that cannot take the jar.
   if (max_jar_bytes != 0 && jar.value().size() > max_jar_bytes) {
     return Status::Error(
-        ErrorKind::kJarLimit, jar_path,
+        ErrorKind::kTooSmall, jar_path,
         std::to_string(jar.value().size()) + " bytes, over the limit of " + std::to_string(max_jar_bytes));
   }
   return jar;

@@ -53,7 +53,7 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
                                           const VolumeBook& book, const VolumeSelector& volume,
                                           const JarTemplate& y_dat, Env& env = Env::Default());
 
-// The single volume with its part text deflated already (at book.level); fails with kJarLimit, writing nothing,
+// The single volume with its part text deflated already (at book.level); fails with kTooSmall, writing nothing,
 // when its jar would be over `max_jar_bytes` (0: no limit).
 Result<std::filesystem::path> BuildSingleVolume(std::u16string_view text, std::uint64_t source_size,
                                                 const VolumeBook& book, const JarTemplate& y_dat,
@@ -78,7 +78,7 @@ struct MakejarOptions {
   unsigned threads = 1;  // volumes built at once
   // Called on the calling thread after each finished volume: (volumes done, volumes in all).
   std::function<void(int, int)> progress;
-  // A jar over this many bytes fails the volume with kJarLimit instead of being written; 0: no limit.
+  // A jar over this many bytes fails the volume with kTooSmall instead of being written; 0: no limit.
   std::uint64_t max_jar_bytes = 0;
 };
 

@@ -16,7 +16,7 @@
 #include "base/threads.h"
 #include "packaging/chapter_list.h"
 #include "packaging/volume_link.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {
@@ -315,7 +315,7 @@ Result<CutPlan> PlanByCharacters(std::u16string_view text, std::span<const Headi
   if (!rules.chapter_cuts) {
     const std::size_t count = std::max<std::size_t>(1, (n + rules.characters - 1) / rules.characters);
     if (count > static_cast<std::size_t>(kMaxVolumes))
-      return Status::Error(ErrorKind::kTooManyVolumes, {}, TooManyVolumes());
+      return Status::Error(ErrorKind::kTooMany, {}, TooManyVolumes());
     for (std::size_t start = 0, i = 0; i < count; ++i, start += rules.characters) {
       plan.cuts.push_back({std::min(start, n), std::min(rules.characters, n - std::min(start, n))});
     }
@@ -324,7 +324,7 @@ Result<CutPlan> PlanByCharacters(std::u16string_view text, std::span<const Headi
   std::size_t start = 0;
   do {
     if (plan.cuts.size() == static_cast<std::size_t>(kMaxVolumes)) {
-      return Status::Error(ErrorKind::kTooManyVolumes, {}, TooManyVolumes());
+      return Status::Error(ErrorKind::kTooMany, {}, TooManyVolumes());
     }
     std::size_t end = std::min(n, start + rules.characters);
     if (end > start) {
@@ -392,7 +392,7 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
 
   const std::uint64_t smallest = SmallestJarLimit(text, source_size, book, y_dat);
   auto too_small = [&] {
-    return Status::Error(ErrorKind::kJarLimit, {},
+    return Status::Error(ErrorKind::kTooSmall, {},
                          "a jar of " + std::to_string(rules.max_jar_bytes) +
                              " bytes cannot hold the reader and a page "
                              "of this book; it needs at least " +
@@ -460,7 +460,7 @@ Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size,
   std::size_t start = 0;
   int number = 0;
   do {
-    if (number == kMaxVolumes) return Status::Error(ErrorKind::kTooManyVolumes, {}, TooManyVolumes());
+    if (number == kMaxVolumes) return Status::Error(ErrorKind::kTooMany, {}, TooManyVolumes());
     ++number;
     const std::size_t upper = upper_from(start);
     const std::size_t floor = std::min(upper, start + kMinVolumeCharacters);

@@ -52,8 +52,8 @@ std::uint64_t SmallestJarLimit(std::u16string_view text, std::uint64_t source_si
 
 // The volumes of `text` by `rules`. With a byte limit every volume is as long as fits (to within a small part of a
 // jar, so that the book has at most one volume more than the fewest possible), and its part text comes deflated
-// in the plan; the result does not depend on `threads` (the helpers only work ahead). Fails with kTooManyVolumes
-// past kMaxVolumes volumes, kJarLimit when a page does not fit (the reason names SmallestJarLimit), or what
+// in the plan; the result does not depend on `threads` (the helpers only work ahead). Fails with kTooMany
+// past kMaxVolumes volumes, kTooSmall when a page does not fit (the reason names SmallestJarLimit), or what
 // assembling a jar fails with. REQUIRES: rules.characters > 0 or rules.max_jar_bytes > 0 or single_allowed.
 Result<CutPlan> PlanVolumes(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
                             const JarTemplate& y_dat, const CutRules& rules, unsigned threads);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/byte_size.h"
 #include "text/charset_detector.h"
 #include "text/code_page.h"
 
@@ -102,13 +103,13 @@ Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem
   Book book;
   book.size_in_bytes = bytes.size();
   if (bytes.size() >= kMaxBookBytes) {
-    book.status = Status::Error(ErrorKind::kTooLarge, name, "file of 2 GiB or more");
+    book.status = Status::Error(ErrorKind::kTooLarge, name, "file of " + ByteSizeText(kMaxBookBytes) + " or more");
     return book;
   }
 
   if (encoding == Encoding::kGbk) {
     if (std::string reason = NotAnsiReason(bytes); !reason.empty()) {
-      book.status = Status::Error(ErrorKind::kNotAnsi, name, std::move(reason));
+      book.status = Status::Error(ErrorKind::kWrongEncoding, name, std::move(reason));
       return book;
     }
     book.text = DecodeBytes(bytes, Encoding::kGbk, threads).text;
@@ -147,7 +148,7 @@ Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem
 
   if (IsBlank(book.text)) {
     book.text.clear();
-    book.status = Status::Error(ErrorKind::kEmptyBook, name, "");
+    book.status = Status::Error(ErrorKind::kEmpty, name, "");
   }
   return book;
 }

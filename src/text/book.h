@@ -38,7 +38,7 @@ struct DecodeAttempt {
 };
 
 struct Book {
-  // OK: loaded. Otherwise kNotAnsi (not code page 936 text: the reason says what it is), kEmptyBook (nothing
+  // OK: loaded. Otherwise kWrongEncoding (not code page 936 text: the reason says what it is), kEmpty (nothing
   // but blanks and line breaks), kUndecodable (no encoding tried decodes it cleanly: see `tried`), kRead /
   // kNotRegularFile (could not be read: the path and the system's reason) or kTooLarge (2 GiB or more).
   Status status;
@@ -49,13 +49,13 @@ struct Book {
 };
 
 // Decodes a book's bytes; `name` names it in a status (it may be empty). By `encoding`:
-// - kGbk, the window's rule: refuses as kNotAnsi a UTF-8 or UTF-16 mark, valid UTF-8 that is not all ASCII,
+// - kGbk, the window's rule: refuses as kWrongEncoding a UTF-8 or UTF-16 mark, valid UTF-8 that is not all ASCII,
 //   UTF-16 by its NULs and any other NUL byte; decodes the rest with AnsiBytesToText, bad bytes as U+FFFD.
 // - kAuto: a mark decides (its encoding); then valid UTF-8 that is not all ASCII; then UTF-16 by its NULs; then
 //   GBK or Big5 as ChooseGbkOrBig5 says. The first that decodes cleanly is taken.
 // - any other: that encoding, its own mark skipped.
 // Every encoding but kGbk must decode cleanly, or the book is kUndecodable. A decoded text of nothing but
-// blanks and line breaks is kEmptyBook. A large book is decoded on up to `threads` threads (see DecodeBytes).
+// blanks and line breaks is kEmpty. A large book is decoded on up to `threads` threads (see DecodeBytes).
 Book DecodeBook(std::string_view bytes, Encoding encoding, const std::filesystem::path& name = {},
                 unsigned threads = 1);
 

@@ -7,22 +7,10 @@
 namespace shuxia {
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Characters, counting a surrogate pair once.
-std::size_t CharacterCount(std::u16string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    n += !(IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1]));
-  }
-  return n;
-}
-
 // True when `rest`, what follows a heading's number or word, lets the line be a heading: nothing, or a blank or
 // a punctuation mark (and then anything).
 bool EndsOrSeparates(std::u16string_view rest) {
-  return rest.empty() || IsHeadingBlank(rest[0]) || IsPunctuationMark(rest[0]);
+  return rest.empty() || IsLineBlank(rest[0]) || IsPunctuationMark(rest[0]);
 }
 
 bool IsDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９'); }
@@ -62,7 +50,7 @@ bool IsLowerRoman(char16_t c) { return std::u16string_view(u"ivxlcdm").find(c) !
 bool IsEnglishHeading(std::u16string_view line) {
   if (!line.starts_with(u"Chapter") && !line.starts_with(u"CHAPTER")) return false;
   std::u16string_view rest = line.substr(7);
-  const std::size_t blanks = SpanOf(rest, IsHeadingBlank);
+  const std::size_t blanks = SpanOf(rest, IsLineBlank);
   rest.remove_prefix(blanks);
   std::size_t number = SpanOf(rest, IsDigit);
   // A Roman number stands apart from the word: "Chapterix" is no heading.
@@ -72,23 +60,6 @@ bool IsEnglishHeading(std::u16string_view line) {
 }
 
 }  // namespace
-
-bool IsHeadingBlank(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
-
-std::u16string_view TrimBlanks(std::u16string_view line) {
-  while (!line.empty() && IsHeadingBlank(line.front())) line.remove_prefix(1);
-  while (!line.empty() && IsHeadingBlank(line.back())) line.remove_suffix(1);
-  return line;
-}
-
-std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max) {
-  std::size_t units = 0;
-  for (std::size_t n = 0; units < text.size() && n < max; ++n) {
-    const bool pair = units + 1 < text.size() && IsHighSurrogate(text[units]) && IsLowSurrogate(text[units + 1]);
-    units += pair ? 2 : 1;
-  }
-  return text.substr(0, units);
-}
 
 std::optional<std::u16string_view> HeadingTitle(std::u16string_view line) {
   const std::u16string_view title = TrimBlanks(line);

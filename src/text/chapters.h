@@ -32,13 +32,4 @@ std::optional<std::u16string_view> HeadingTitle(std::u16string_view line);
 // Every heading of `text`, in text order. Lines end at CR LF, LF or a lone CR.
 std::vector<Heading> FindHeadings(std::u16string_view text);
 
-// True for the blanks that heading lines are trimmed of.
-bool IsHeadingBlank(char16_t c);
-
-// Removes blanks at both ends.
-std::u16string_view TrimBlanks(std::u16string_view line);
-
-// The first `max` characters of `text` (a surrogate pair is one character and is never split).
-std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max);
-
 }  // namespace shuxia

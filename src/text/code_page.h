@@ -7,12 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "text/encoding.h"
+
 namespace shuxia {
 
 // Decodes code page 936 bytes exactly as Windows does, except that a four-byte GB18030 sequence (never valid in
 // 936) becomes its character instead of two U+FFFD and two digits. Any other byte sequence that forms no
 // character (a lone lead byte at the end, a lead byte with an invalid trail) becomes U+FFFD; decoding never fails.
 std::u16string AnsiBytesToText(std::string_view gbk_bytes);
+
+// `bytes` decoded in kGbk (as AnsiBytesToText, noting where the first bad byte is), kGb18030 or kBig5, each bad
+// or unmapped sequence as one U+FFFD. REQUIRES: one of those three encodings.
+Decoded DecodeCodePage(std::string_view bytes, Encoding encoding);
 
 // The code of each UTF-16 unit in code page 936, Windows' best-fit mapping included: a single byte gives its
 // value (0..255), a double byte gives lead * 256 + trail as a signed 16-bit number (always negative), and a unit

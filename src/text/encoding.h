@@ -35,7 +35,19 @@ struct Decoded {
   std::optional<std::uint64_t> bad_at;
 
   bool clean() const { return !bad_at; }
+  // Notes a bad byte at `at`; the earliest one noted stays.
+  void NoteBad(std::uint64_t at) {
+    if (!bad_at || at < *bad_at) bad_at = at;
+  }
 };
+
+// A control character that text does not hold: NUL and the C0 controls but tab, the line breaks, form feed,
+// DOS's end-of-file mark (SUB) and escape (ANSI colours).
+bool IsStrayControl(char16_t c);
+
+// Notes in `d` the first byte of `bytes` that is a stray control. For the byte encodings only, where bytes below
+// 0x20 are always characters of their own (never part of a longer sequence), so the bytes can be searched directly.
+void NoteStrayControls(std::string_view bytes, Decoded* d);
 
 // The least a part of a book decoded on a thread of its own holds.
 inline constexpr std::size_t kMinDecodePart = std::size_t{1} << 20;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/utf.h"
+
 namespace shuxia {
 
 std::vector<Line> SplitLines(std::u16string_view text) {
@@ -39,6 +41,35 @@ bool IsPunctuationMark(char16_t c) {
 }
 
 bool IsLineBlank(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
+
+std::u16string_view TrimStart(std::u16string_view line) {
+  while (!line.empty() && IsLineBlank(line.front())) line.remove_prefix(1);
+  return line;
+}
+
+std::u16string_view TrimEnd(std::u16string_view line) {
+  while (!line.empty() && IsLineBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+std::u16string_view TrimBlanks(std::u16string_view line) { return TrimEnd(TrimStart(line)); }
+
+std::size_t CharacterCount(std::u16string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    n += !(IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1]));
+  }
+  return n;
+}
+
+std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max) {
+  std::size_t units = 0;
+  for (std::size_t n = 0; units < text.size() && n < max; ++n) {
+    const bool pair = units + 1 < text.size() && IsHighSurrogate(text[units]) && IsLowSurrogate(text[units + 1]);
+    units += pair ? 2 : 1;
+  }
+  return text.substr(0, units);
+}
 
 bool IsLatinLetterOrDigit(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||

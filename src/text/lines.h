@@ -24,6 +24,17 @@ bool IsPunctuationMark(char16_t c);
 // The blanks a line may be indented with or end in: U+0020, U+3000 and tab.
 bool IsLineBlank(char16_t c);
 
+// `line` without those blanks at its start, at its end, or at both.
+std::u16string_view TrimStart(std::u16string_view line);
+std::u16string_view TrimEnd(std::u16string_view line);
+std::u16string_view TrimBlanks(std::u16string_view line);
+
+// Characters in `text`, a surrogate pair counted once.
+std::size_t CharacterCount(std::u16string_view text);
+
+// The first `max` characters of `text` (a surrogate pair is one character and is never split).
+std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max);
+
 // True for A–Z, a–z and 0–9, in half and full width.
 bool IsLatinLetterOrDigit(char16_t c);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "base/utf.h"
 #include "text/chapters.h"
 #include "text/lines.h"
 
@@ -15,8 +16,8 @@ enum class Measure { kCharacters, kColumns };
 // The width of one character: a wide one (anything past the Latin, Greek and Cyrillic blocks) takes two columns,
 // as it takes two bytes in GBK.
 std::size_t WidthOf(char16_t c, Measure measure) {
-  if (measure == Measure::kCharacters) return (c >= 0xDC00 && c <= 0xDFFF) ? 0 : 1;  // a pair counts once
-  if (c >= 0xDC00 && c <= 0xDFFF) return 0;
+  if (IsLowSurrogate(c)) return 0;  // a pair counts once
+  if (measure == Measure::kCharacters) return 1;
   return c < 0x1100 || (c >= 0xFF61 && c <= 0xFFDC) ? 1 : 2;
 }
 
@@ -26,16 +27,11 @@ std::size_t Width(std::u16string_view s, Measure measure) {
   return w;
 }
 
-std::u16string_view TrimEnd(std::u16string_view s) {
-  while (!s.empty() && IsLineBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The first word of a line: its run of Latin letters and digits, or its first character (a pair whole).
 std::u16string_view FirstWord(std::u16string_view s) {
   std::size_t n = 0;
   while (n < s.size() && IsLatinLetterOrDigit(s[n])) ++n;
-  if (n == 0 && !s.empty()) n = (s.size() > 1 && s[0] >= 0xD800 && s[0] <= 0xDBFF) ? 2 : 1;
+  if (n == 0 && !s.empty()) n = (s.size() > 1 && IsHighSurrogate(s[0])) ? 2 : 1;
   return s.substr(0, n);
 }
 

@@ -12,16 +12,6 @@ constexpr std::u16string_view kIndent = u"\u3000\u3000";
 constexpr std::size_t kShortLine = 24;
 constexpr std::size_t kVerseRun = 3;
 
-std::u16string_view TrimEnd(std::u16string_view s) {
-  while (!s.empty() && IsLineBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::u16string_view TrimStart(std::u16string_view s) {
-  while (!s.empty() && IsLineBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
 bool IsMark(char16_t c) { return IsPunctuationMark(c) || (c >= 0x2100 && c <= 0x2BFF) || IsLineBlank(c); }
 
 bool OnlyMarks(std::u16string_view s) {

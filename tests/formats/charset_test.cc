@@ -61,21 +61,21 @@ TEST(Charset, DecodesByTheDeclarationOrTheBytes) {
       {big5, Encoding::kBig5, Encoding::kBig5, traditional},
   };
   for (const Case& c : cases) {
-    Result<DocumentUtf8> document = DecodeDocument(c.bytes, c.forced, Encoding::kAuto, true, "page.html");
+    FormatResult<DocumentUtf8> document = DecodeDocument(c.bytes, c.forced, Encoding::kAuto, true, "page.html");
     ASSERT_TRUE(document.ok()) << document.status().ToString();
     EXPECT_EQ(document.value().encoding, c.encoding);
     EXPECT_TRUE(document.value().utf8.ends_with(c.text.empty() ? utf8 : c.text)) << document.value().utf8;
   }
   // Asked for an encoding that does not decode it: refused, saying what was tried.
-  Result<DocumentUtf8> forced = DecodeDocument(gbk, Encoding::kUtf8, Encoding::kAuto, true, "page.html");
+  FormatResult<DocumentUtf8> forced = DecodeDocument(gbk, Encoding::kUtf8, Encoding::kAuto, true, "page.html");
   ASSERT_FALSE(forced.ok());
-  EXPECT_EQ(forced.status().kind(), ErrorKind::kUndecodable);
+  EXPECT_EQ(forced.problem(), FormatProblem::kUndecodable);
   EXPECT_EQ(forced.status().reason(), "tried UTF-8 (bad byte at offset 3)");
   // No text in any encoding: NULs and control bytes.
-  Result<DocumentUtf8> binary =
+  FormatResult<DocumentUtf8> binary =
       DecodeDocument(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), Encoding::kAuto, Encoding::kUtf8, true, "x");
   ASSERT_FALSE(binary.ok());
-  EXPECT_EQ(binary.status().kind(), ErrorKind::kUndecodable);
+  EXPECT_EQ(binary.problem(), FormatProblem::kUndecodable);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(ReadEpub, BooksOfTwoProducers) {
   for (const char* name : {"pandoc3.epub", "pandoc2.epub", "docbook.epub"}) {
     SCOPED_TRACE(name);
     const std::string bytes = ReadBytes(std::string(SHUXIA_FORMATS_BOOKS) + "/" + name);
-    Result<FormattedBook> read = ReadEpub(bytes, name, 1);
+    FormatResult<FormattedBook> read = ReadEpub(bytes, name, 1);
     ASSERT_TRUE(read.ok()) << read.status().ToString();
     const FormattedBook& book = read.value();
     EXPECT_EQ(book.title, expected.title);
@@ -140,7 +140,7 @@ TEST(ReadEpub, BooksOfTwoProducers) {
     }
 
     // The same book on more threads.
-    Result<FormattedBook> threaded = ReadEpub(bytes, name, 4);
+    FormatResult<FormattedBook> threaded = ReadEpub(bytes, name, 4);
     ASSERT_TRUE(threaded.ok());
     EXPECT_EQ(threaded.value().text, book.text);
     EXPECT_EQ(threaded.value().headings.size(), book.headings.size());
@@ -181,7 +181,7 @@ TEST(ReadEpub, ChaptersAtTheirTargets) {
       {"OEBPS/text/notes.xhtml", Page("<p id=\"n1\">注一。</p>")},
       {"OEBPS/text/extra.xhtml", Page("<p>不读。</p>")},
   });
-  Result<FormattedBook> read = ReadEpub(bytes, "book.epub");
+  FormatResult<FormattedBook> read = ReadEpub(bytes, "book.epub");
   ASSERT_TRUE(read.ok()) << read.status().ToString();
   const FormattedBook& book = read.value();
   // The document twice in the spine is read once; the one marked linear="no" comes last.
@@ -227,7 +227,7 @@ TEST(ReadEpub, ChaptersFromTheNcx) {
        Page("<p>卷首语。</p><p id=\"s\">楔子正文。</p><h2 id=\"h1\">第一回</h2><p id=\"h1a\">一节。</p>")},
       {"OEBPS/b.html", Page("<h2>第二回</h2>")},
   });
-  Result<FormattedBook> read = ReadEpub(bytes, "book.epub");
+  FormatResult<FormattedBook> read = ReadEpub(bytes, "book.epub");
   ASSERT_TRUE(read.ok()) << read.status().ToString();
   EXPECT_EQ(read.value().title, u"水浒 传");
   EXPECT_EQ(read.value().author, u"施耐庵、罗贯中");
@@ -244,7 +244,7 @@ TEST(ReadEpub, NoTableOfContents) {
        Opf(R"(<item id="a" href="a.xhtml" media-type="application/xhtml+xml"/>)", R"(<itemref idref="a"/>)")},
       {"OEBPS/a.xhtml", Page("<h1>第一章</h1><p>正文。</p>")},
   });
-  Result<FormattedBook> read = ReadEpub(bytes, "book.epub");
+  FormatResult<FormattedBook> read = ReadEpub(bytes, "book.epub");
   ASSERT_TRUE(read.ok()) << read.status().ToString();
   EXPECT_EQ(read.value().text, u"第一章\r\n正文。");
   EXPECT_TRUE(read.value().headings.empty());
@@ -281,67 +281,67 @@ xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData><enc:Encryption
   struct Case {
     const char* what;
     std::string bytes;
-    ErrorKind kind;
+    FormatProblem kind;
     const char* reason;  // how the reason begins
   } cases[] = {
-      {"no zip", "<html><body>not a zip</body></html>", ErrorKind::kNotEpub, "not a zip archive"},
-      {"no container", MakeZip({{"mimetype", "application/epub+zip"}, {"a.xhtml", page}}), ErrorKind::kNotEpub,
+      {"no zip", "<html><body>not a zip</body></html>", FormatProblem::kNotEpub, "not a zip archive"},
+      {"no container", MakeZip({{"mimetype", "application/epub+zip"}, {"a.xhtml", page}}), FormatProblem::kNotEpub,
        "no META-INF/container.xml"},
       {"an OpenDocument",
        MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
                 {"META-INF/container.xml", std::string(kContainer)}}),
-       ErrorKind::kNotEpub, "mimetype is application/vnd.oasis.opendocument.text"},
+       FormatProblem::kNotEpub, "mimetype is application/vnd.oasis.opendocument.text"},
       {"no package named", MakeZip({{"META-INF/container.xml", "<container><rootfiles/></container>"}}),
-       ErrorKind::kNotEpub, "META-INF/container.xml: names no package document"},
-      {"no package", Epub({}), ErrorKind::kMissingDocument, "OEBPS/content.opf: not in the archive"},
-      {"package not XML", Epub({{"OEBPS/content.opf", ""}}), ErrorKind::kBrokenDocument, "OEBPS/content.opf: "},
-      {"empty spine", Epub({{"OEBPS/content.opf", Opf(one, "")}, {"OEBPS/a.xhtml", page}}), ErrorKind::kNoSpine,
+       FormatProblem::kNotEpub, "META-INF/container.xml: names no package document"},
+      {"no package", Epub({}), FormatProblem::kMissingDocument, "OEBPS/content.opf: not in the archive"},
+      {"package not XML", Epub({{"OEBPS/content.opf", ""}}), FormatProblem::kBrokenDocument, "OEBPS/content.opf: "},
+      {"empty spine", Epub({{"OEBPS/content.opf", Opf(one, "")}, {"OEBPS/a.xhtml", page}}), FormatProblem::kNoSpine,
        "OEBPS/content.opf: the spine lists no document"},
       {"spine names no item", Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="b"/>)")}}),
-       ErrorKind::kMissingDocument, "the spine names b, which the manifest lacks"},
+       FormatProblem::kMissingDocument, "the spine names b, which the manifest lacks"},
       {"document missing", Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")}}),
-       ErrorKind::kMissingDocument, "OEBPS/a.xhtml: in the spine, not in the archive"},
+       FormatProblem::kMissingDocument, "OEBPS/a.xhtml: in the spine, not in the archive"},
       {"DRM",
        Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")},
              {"OEBPS/a.xhtml", page},
              {"META-INF/encryption.xml", encrypted("http://www.w3.org/2001/04/xmlenc#aes128-cbc", "OEBPS/a.xhtml")}}),
-       ErrorKind::kEncrypted, "OEBPS/a.xhtml: encrypted"},
+       FormatProblem::kEncrypted, "OEBPS/a.xhtml: encrypted"},
       {"a name that climbs out",
        Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")},
              {"OEBPS/a.xhtml", page},
              {"../../evil.xhtml", page}}),
-       ErrorKind::kUnsafeName, "../../evil.xhtml: a name that climbs out"},
+       FormatProblem::kUnsafeName, "../../evil.xhtml: a name that climbs out"},
       {"a reference that climbs out",
        Epub({{"OEBPS/content.opf", Opf(R"(<item id="a" href="../../a.xhtml" media-type="application/xhtml+xml"/>)",
                                        R"(<itemref idref="a"/>)")}}),
-       ErrorKind::kUnsafeName, "../../a.xhtml: a reference that climbs out"},
+       FormatProblem::kUnsafeName, "../../a.xhtml: a reference that climbs out"},
       {"a zip bomb", Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")}, {"OEBPS/a.xhtml", bomb}}),
-       ErrorKind::kOversized, "OEBPS/a.xhtml: inflates "},
+       FormatProblem::kOversized, "OEBPS/a.xhtml: inflates "},
       {"past the bound",
        WithStatedSize(Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")}, {"OEBPS/a.xhtml", page}}),
                       "OEBPS/a.xhtml", 0x7FFFFFFF),
-       ErrorKind::kOversized, "OEBPS/a.xhtml: inflates to 2147483647 bytes"},
+       FormatProblem::kOversized, "OEBPS/a.xhtml: inflates to 2147483647 bytes"},
       {"damaged",
        WithStatedSize(Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")}, {"OEBPS/a.xhtml", page}}),
                       "OEBPS/a.xhtml", 10),
-       ErrorKind::kBrokenDocument, "OEBPS/a.xhtml: damaged in the archive"},
+       FormatProblem::kBrokenDocument, "OEBPS/a.xhtml: damaged in the archive"},
       {"broken beyond recovery",
        Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")}, {"OEBPS/a.xhtml", ""}}),
-       ErrorKind::kBrokenDocument, "OEBPS/a.xhtml: not well-formed"},
+       FormatProblem::kBrokenDocument, "OEBPS/a.xhtml: not well-formed"},
       {"not text",
        Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")},
              {"OEBPS/a.xhtml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}}),
-       ErrorKind::kUndecodable, "OEBPS/a.xhtml: tried"},
+       FormatProblem::kUndecodable, "OEBPS/a.xhtml: tried"},
       {"no text",
        Epub({{"OEBPS/content.opf", Opf(one, R"(<itemref idref="a"/>)")},
              {"OEBPS/a.xhtml", Page("<p> </p><img src=\"a.png\"/>")}}),
-       ErrorKind::kEmptyBook, ""},
+       FormatProblem::kEmpty, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Result<FormattedBook> read = ReadEpub(c.bytes, "book.epub");
+    FormatResult<FormattedBook> read = ReadEpub(c.bytes, "book.epub");
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.status().kind(), c.kind) << read.status().ToString();
+    EXPECT_EQ(read.problem(), c.kind) << read.status().ToString();
     EXPECT_EQ(read.status().path(), "book.epub");
     EXPECT_TRUE(read.status().reason().starts_with(c.reason)) << read.status().reason();
   }
@@ -354,7 +354,7 @@ xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData><enc:Encryption
       {"OEBPS/f.otf", "font"},
       {"META-INF/encryption.xml", encrypted("http://www.idpf.org/2008/embedding", "OEBPS/f.otf")},
   });
-  Result<FormattedBook> read = ReadEpub(fonts, "book.epub");
+  FormatResult<FormattedBook> read = ReadEpub(fonts, "book.epub");
   ASSERT_TRUE(read.ok()) << read.status().ToString();
   EXPECT_EQ(read.value().text, u"正文。");
 }

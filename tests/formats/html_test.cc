@@ -71,7 +71,7 @@ TEST(ReadHtml, PagesInEveryEncoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Page page = TangPage(c.head, c.text);
-    Result<FormattedBook> read = ReadHtml(Iconv(page.utf8, "UTF-8", c.iconv), "唐诗.html");
+    FormatResult<FormattedBook> read = ReadHtml(Iconv(page.utf8, "UTF-8", c.iconv), "唐诗.html");
     ASSERT_TRUE(read.ok()) << read.status().ToString();
     const FormattedBook& book = read.value();
     EXPECT_EQ(book.encoding, c.encoding);
@@ -89,7 +89,7 @@ TEST(ReadHtml, PagesInEveryEncoding) {
 // Traditional Chinese in Big5 without a declaration is told from its bytes, as a plain-text book's is.
 TEST(ReadHtml, UndeclaredBig5) {
   const std::string big5 = ReadBytes(std::string(SHUXIA_TEST_DATA) + "/books/tang-tw.big5.txt");
-  Result<FormattedBook> read = ReadHtml("<html><body><pre>" + big5 + "</pre></body></html>", "tang.htm");
+  FormatResult<FormattedBook> read = ReadHtml("<html><body><pre>" + big5 + "</pre></body></html>", "tang.htm");
   ASSERT_TRUE(read.ok()) << read.status().ToString();
   EXPECT_EQ(read.value().encoding, Encoding::kBig5);
   EXPECT_TRUE(read.value().headings.empty());
@@ -102,17 +102,17 @@ TEST(ReadHtml, UndeclaredBig5) {
 }
 
 TEST(ReadHtml, Refusals) {
-  Result<FormattedBook> empty =
+  FormatResult<FormattedBook> empty =
       ReadHtml("<html><head><title>空</title></head><body> <p>\u3000</p></body></html>", "empty.html");
   ASSERT_FALSE(empty.ok());
-  EXPECT_EQ(empty.status().kind(), ErrorKind::kEmptyBook);
-  Result<FormattedBook> forced = ReadHtml(Iconv("<p>中文</p>", "UTF-8", "GBK"), "a.html", Encoding::kUtf8);
+  EXPECT_EQ(empty.problem(), FormatProblem::kEmpty);
+  FormatResult<FormattedBook> forced = ReadHtml(Iconv("<p>中文</p>", "UTF-8", "GBK"), "a.html", Encoding::kUtf8);
   ASSERT_FALSE(forced.ok());
-  EXPECT_EQ(forced.status().kind(), ErrorKind::kUndecodable);
+  EXPECT_EQ(forced.problem(), FormatProblem::kUndecodable);
   EXPECT_EQ(forced.status().path(), "a.html");
-  Result<FormattedBook> nothing = ReadHtml("", "a.xhtml");
+  FormatResult<FormattedBook> nothing = ReadHtml("", "a.xhtml");
   ASSERT_FALSE(nothing.ok());
-  EXPECT_EQ(nothing.status().kind(), ErrorKind::kBrokenDocument);
+  EXPECT_EQ(nothing.problem(), FormatProblem::kBrokenDocument);
 }
 
 }  // namespace

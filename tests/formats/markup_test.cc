@@ -17,7 +17,7 @@ std::string Xhtml(std::string_view body) {
 std::u16string TextOf(std::string_view document, bool xml_first = true) {
   MarkupRequest request;
   request.xml_first = xml_first;
-  Result<MarkupText> text = ReadMarkup(document, request, "doc.xhtml", "book.epub");
+  FormatResult<MarkupText> text = ReadMarkup(document, request, "doc.xhtml", "book.epub");
   EXPECT_TRUE(text.ok()) << text.status().ToString();
   return text.ok() ? text.value().text : u"<failed>";
 }
@@ -107,7 +107,7 @@ TEST(ReadMarkup, AnchorsHeadingsAndMetadata) {
 书 </title><meta name="Author" content="佚名"/></head><body>
 <section id="c1"><h1>第一章</h1><p>甲</p></section><p>乙<a id="c2"/></p><h2 id="x">第<br/>二章</h2><h3></h3>
 <p>丙<a name="old">丁</a></p><div id="end"></div></body></html>)";
-  Result<MarkupText> markup = ReadMarkup(document, request, "doc.xhtml", "book.epub");
+  FormatResult<MarkupText> markup = ReadMarkup(document, request, "doc.xhtml", "book.epub");
   ASSERT_TRUE(markup.ok()) << markup.status().ToString();
   const MarkupText& m = markup.value();
   EXPECT_EQ(m.text, u"第一章\r\n甲\r\n乙\r\n第\r\n二章\r\n丙丁");
@@ -129,7 +129,7 @@ TEST(ReadMarkup, TableOfContentsOfANavigationDocument) {
 <body><nav epub:type="landmarks"><ol><li><a href="cover.xhtml">封面</a></li></ol></nav>
 <nav epub:type="toc"><ol><li><span>第一卷</span><ol><li><a href="c1.xhtml#s1"> 第一章 <ruby>序<rt>xù</rt></ruby></a></li><li><a href="c2.xhtml">第二章</a></li></ol></li>
 <li><a href="c3.xhtml"><img src="x.png" alt="第三章"/></a></li><li><a>无链接</a></li></ol></nav></body></html>)";
-  Result<MarkupText> markup = ReadMarkup(nav, request, "nav.xhtml", "book.epub");
+  FormatResult<MarkupText> markup = ReadMarkup(nav, request, "nav.xhtml", "book.epub");
   ASSERT_TRUE(markup.ok()) << markup.status().ToString();
   const std::vector<MarkupLink>& toc = markup.value().toc;
   ASSERT_EQ(toc.size(), 3u);
@@ -142,9 +142,9 @@ TEST(ReadMarkup, TableOfContentsOfANavigationDocument) {
 
 TEST(ReadMarkup, RefusesWhatNothingCanBeRecoveredFrom) {
   for (std::string_view document : {std::string_view(""), std::string_view("   \n")}) {
-    Result<MarkupText> markup = ReadMarkup(document, MarkupRequest(), "OEBPS/empty.xhtml", "book.epub");
+    FormatResult<MarkupText> markup = ReadMarkup(document, MarkupRequest(), "OEBPS/empty.xhtml", "book.epub");
     ASSERT_FALSE(markup.ok());
-    EXPECT_EQ(markup.status().kind(), ErrorKind::kBrokenDocument);
+    EXPECT_EQ(markup.problem(), FormatProblem::kBrokenDocument);
     EXPECT_EQ(markup.status().path(), "book.epub");
     EXPECT_TRUE(markup.status().reason().starts_with("OEBPS/empty.xhtml: ")) << markup.status().reason();
   }
@@ -154,10 +154,10 @@ TEST(ReadMarkup, RefusesWhatNothingCanBeRecoveredFrom) {
 TEST(ReadMarkup, NestedTooDeep) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<div>";
-  Result<MarkupText> markup =
+  FormatResult<MarkupText> markup =
       ReadMarkup("<html><body>" + deep + "深</body></html>", MarkupRequest(), "deep.xhtml", "b");
   ASSERT_FALSE(markup.ok());
-  EXPECT_EQ(markup.status().kind(), ErrorKind::kBrokenDocument);
+  EXPECT_EQ(markup.problem(), FormatProblem::kBrokenDocument);
   EXPECT_EQ(markup.status().reason(),
             "deep.xhtml: not well-formed, and nothing could be recovered (line 1: Excessive depth in document: 256 use "
             "XML_PARSE_HUGE option)");

@@ -12,7 +12,7 @@
 #include "packaging/deflate.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {

@@ -143,7 +143,7 @@ TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {
   };
   for (const auto& c : cases) {
     Result<JarTemplate> t = JarTemplate::FromBytes(c.bytes, dir / "y.dat");
-    EXPECT_EQ(t.status().kind(), ErrorKind::kTemplate) << c.name;
+    EXPECT_EQ(t.status().kind(), ErrorKind::kBadFormat) << c.name;
     EXPECT_EQ(t.status().path(), dir / "y.dat") << c.name;
     EXPECT_FALSE(t.status().reason().empty()) << c.name;
   }

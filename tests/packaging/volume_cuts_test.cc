@@ -8,7 +8,7 @@
 #include "base/utf.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {
@@ -163,7 +163,7 @@ TEST_F(PlanTest, ALimitTooSmallIsRefusedWithTheSmallestThatWorks) {
   CutRules rules;
   rules.max_jar_bytes = smallest - 1;
   Result<CutPlan> refused = PlanVolumes(text, 0, book_, y_dat_, rules, 2);
-  EXPECT_EQ(refused.status().kind(), ErrorKind::kJarLimit);
+  EXPECT_EQ(refused.status().kind(), ErrorKind::kTooSmall);
   EXPECT_NE(refused.status().reason().find("at least " + std::to_string(smallest)), std::string::npos)
       << refused.status().reason();
   rules.max_jar_bytes = smallest;
@@ -228,7 +228,7 @@ TEST_F(PlanTest, TooManyVolumes) {
   const std::u16string text(70000, u'字');
   CutRules rules;
   rules.characters = 1;
-  EXPECT_EQ(PlanVolumes(text, 0, book_, y_dat_, rules, 1).status().kind(), ErrorKind::kTooManyVolumes);
+  EXPECT_EQ(PlanVolumes(text, 0, book_, y_dat_, rules, 1).status().kind(), ErrorKind::kTooMany);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "support/fault_env.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {

@@ -25,21 +25,21 @@ TEST(InputFileText, LoadsCodePage936AndRefusesWhatIsNot) {
     std::u16string text;  // when loaded
     const char* reason = "";  // when refused
   } cases[] = {
-      {"EF BB BF", ErrorKind::kNotAnsi, u"", "starts with a UTF-8 byte-order mark"},
-      {"EF BB BF 41 42", ErrorKind::kNotAnsi, u"", "starts with a UTF-8 byte-order mark"},
-      {"FF FE 41", ErrorKind::kNotAnsi, u"", "starts with a UTF-16 byte-order mark"},
-      {"FF FE 00 00", ErrorKind::kNotAnsi, u"", "starts with a UTF-16 byte-order mark"},  // UTF-32LE too
-      {"FF FE", ErrorKind::kNotAnsi, u"", "starts with a UTF-16 byte-order mark"},        // the mark alone
-      {"FE FF 00 41", ErrorKind::kNotAnsi, u"", "starts with a UTF-16 byte-order mark"},
-      {"41 00 42 00 0D 00 0A 00", ErrorKind::kNotAnsi, u"", "UTF-16 text"},
-      {"00 41 00 42", ErrorKind::kNotAnsi, u"", "UTF-16 text"},
-      {"2D 4E 87 65 0D 00 0A 00", ErrorKind::kNotAnsi, u"", "UTF-16 text"},  // 中文, CR LF
-      {"41 00 42", ErrorKind::kNotAnsi, u"", "holds NUL bytes"},
-      {"7F 45 4C 46 02 01 01 00", ErrorKind::kNotAnsi, u"", "holds NUL bytes"},  // an executable's start
-      {"E4 B8 AD E6 96 87", ErrorKind::kNotAnsi, u"", "UTF-8 text"},             // 中文
-      {"EF BB BE", ErrorKind::kNotAnsi, u"", "UTF-8 text"},                      // valid UTF-8, though no mark
-      {"", ErrorKind::kEmptyBook, u""},
-      {"20 0D 0A 09 A1 A1 0D 0A", ErrorKind::kEmptyBook, u""},  // blanks, an ideographic space, line breaks
+      {"EF BB BF", ErrorKind::kWrongEncoding, u"", "starts with a UTF-8 byte-order mark"},
+      {"EF BB BF 41 42", ErrorKind::kWrongEncoding, u"", "starts with a UTF-8 byte-order mark"},
+      {"FF FE 41", ErrorKind::kWrongEncoding, u"", "starts with a UTF-16 byte-order mark"},
+      {"FF FE 00 00", ErrorKind::kWrongEncoding, u"", "starts with a UTF-16 byte-order mark"},  // UTF-32LE too
+      {"FF FE", ErrorKind::kWrongEncoding, u"", "starts with a UTF-16 byte-order mark"},        // the mark alone
+      {"FE FF 00 41", ErrorKind::kWrongEncoding, u"", "starts with a UTF-16 byte-order mark"},
+      {"41 00 42 00 0D 00 0A 00", ErrorKind::kWrongEncoding, u"", "UTF-16 text"},
+      {"00 41 00 42", ErrorKind::kWrongEncoding, u"", "UTF-16 text"},
+      {"2D 4E 87 65 0D 00 0A 00", ErrorKind::kWrongEncoding, u"", "UTF-16 text"},  // 中文, CR LF
+      {"41 00 42", ErrorKind::kWrongEncoding, u"", "holds NUL bytes"},
+      {"7F 45 4C 46 02 01 01 00", ErrorKind::kWrongEncoding, u"", "holds NUL bytes"},  // an executable's start
+      {"E4 B8 AD E6 96 87", ErrorKind::kWrongEncoding, u"", "UTF-8 text"},             // 中文
+      {"EF BB BE", ErrorKind::kWrongEncoding, u"", "UTF-8 text"},                      // valid UTF-8, though no mark
+      {"", ErrorKind::kEmpty, u""},
+      {"20 0D 0A 09 A1 A1 0D 0A", ErrorKind::kEmpty, u""},  // blanks, an ideographic space, line breaks
       {"EF BB", ErrorKind::kNone, u"锘"},                       // one or two bytes of a mark are text
       {"FF FF 41", ErrorKind::kNone, u"\uF8F5\uF8F5A"},
       {"C8 FD B9 FA", ErrorKind::kNone, u"三国"},
@@ -136,7 +136,7 @@ TEST(DecodeBook, ChoosesOrRefusesByTheBytes) {
       EXPECT_EQ(book.encoding, c.chosen);
       EXPECT_EQ(book.text, c.text);
     } else if (std::string_view(c.refusal) == "kEmptyBook") {
-      EXPECT_EQ(book.status.kind(), ErrorKind::kEmptyBook);
+      EXPECT_EQ(book.status.kind(), ErrorKind::kEmpty);
       EXPECT_TRUE(book.text.empty());
     } else {
       EXPECT_NE(book.status.kind(), ErrorKind::kNone);
@@ -187,7 +187,7 @@ TEST(InputFileText, RefusesTwoGibibytesBeforeReading) {
 TEST(InputFileText, LeavesTheFileFreeAfterARefusal) {
   TempDir dir;
   WriteBytes(dir / "b.txt", Hex("EF BB BF 41"));
-  EXPECT_EQ(InputFileText(dir / "b.txt").status.kind(), ErrorKind::kNotAnsi);
+  EXPECT_EQ(InputFileText(dir / "b.txt").status.kind(), ErrorKind::kWrongEncoding);
   std::filesystem::remove(dir / "b.txt");
   WriteBytes(dir / "b.txt", "A");
   EXPECT_EQ(InputFileText(dir / "b.txt").text, u"A");

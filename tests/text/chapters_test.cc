@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/utf.h"
+#include "text/lines.h"
 
 namespace shuxia {
 namespace {

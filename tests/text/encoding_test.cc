@@ -73,7 +73,7 @@ TEST(RealBooks, TheWindowsRule) {
         EXPECT_EQ(TextToUtf8(decoded.text), book.utf8);
         break;
       case Encoding::kBig5: EXPECT_TRUE(decoded.status.ok()); break;  // as ever: GBK's reading of the bytes
-      default: EXPECT_EQ(decoded.status.kind(), ErrorKind::kNotAnsi); break;
+      default: EXPECT_EQ(decoded.status.kind(), ErrorKind::kWrongEncoding); break;
     }
   }
 }

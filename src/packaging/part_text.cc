@@ -1,4 +1,4 @@
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 #include <algorithm>
 

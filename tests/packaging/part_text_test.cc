@@ -1,4 +1,4 @@
-#include "text/part_text.h"
+#include "packaging/part_text.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST_F(Csv2Unicode, WritesTheSliceOverALongerFile) {
 TEST_F(Csv2Unicode, RefusedBookLeavesTheTargetAsItWas) {
   WriteBytes(book_, Hex("FF FE 41 00"));
   WriteBytes(target_, "earlier");
-  EXPECT_EQ(CSV2UNICODE(book_, target_, 0, 0).kind(), ErrorKind::kNotAnsi);
+  EXPECT_EQ(CSV2UNICODE(book_, target_, 0, 0).kind(), ErrorKind::kWrongEncoding);
   EXPECT_EQ(ReadBytes(target_), "earlier");
 }
 
