@@ -38,6 +38,9 @@ class LineWriter {
   // The position of anchor `anchor`, kNoPosition while no character has followed it.
   std::size_t Position(std::size_t anchor) const { return anchors_[anchor]; }
 
+  // Room for `units` UTF-16 units of text, so that a document's text is not copied as it grows.
+  void Reserve(std::size_t units) { text_.reserve(units); }
+
   // The text so far, anchors still waiting not yet placed.
   const std::u16string& text() const { return text_; }
   // Places the anchors still waiting at the end of the text and hands the text over.

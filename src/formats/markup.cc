@@ -375,7 +375,7 @@ FormatResult<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& 
   if (request.xml_first) {
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (context) {
-      doc.reset(xmlCtxtReadMemory(context.get(), utf8.data(), size, nullptr, "UTF-8", kXmlOptions));
+      doc.reset(xmlCtxtReadMemory(context.get(), utf8.data(), size, nullptr, "UTF-8", kXmlOptions | XML_PARSE_COMPACT));
       error = ParseErrorOf(context.get());
     }
   }
@@ -383,9 +383,9 @@ FormatResult<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& 
     // The forgiving parser: what browsers make of tag soup, HTML's entities included.
     std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> context(htmlNewParserCtxt(), htmlFreeParserCtxt);
     if (context) {
-      doc.reset(htmlCtxtReadMemory(
-          context.get(), utf8.data(), size, nullptr, "UTF-8",
-          HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC));
+      doc.reset(htmlCtxtReadMemory(context.get(), utf8.data(), size, nullptr, "UTF-8",
+                                   HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                       HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT));
       // The parser stops early only where it must give up (elements nested past its bound of 256, memory):
       // the text after that point would be lost without a word.
       if (doc && context->instate == XML_PARSER_EOF) {
@@ -406,6 +406,8 @@ FormatResult<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& 
   std::unordered_map<std::string, std::vector<std::size_t>> ids;
   for (std::size_t i = 0; i < request.anchors.size(); ++i) ids[request.anchors[i]].push_back(i);
   LineWriter writer;
+  // Chinese text takes three bytes of UTF-8 to a unit of UTF-16, ASCII one; markup takes bytes and no text.
+  writer.Reserve(utf8.size() / 2);
   Walker walker(&writer, &ids, request.headings);
   walker.Walk(root);
 
