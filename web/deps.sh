@@ -180,12 +180,13 @@ if [[ ! -f $prefix/lib/libicu.a ]]; then
   du -b "$data/out/$name.dat" | awk '{printf "web deps: ICU data %d bytes\n", $1}' >&2
 fi
 if [[ ! -f $prefix/lib/libxml2.a ]]; then
-  # Only the XML and HTML parsers and the tree: no network, no threads (the page parses on one), no iconv (the
-  # core hands it UTF-8 only), no compression, no programs.
+  # Only the XML and HTML parsers and the tree: no network, no iconv (the core hands it UTF-8 only), no
+  # compression, no programs. Its threads stay on: this version's code without them does not compile where
+  # pthread.h exists, and emscripten's single-threaded pthread functions serve it.
   tree=$(source_of libxml2)
   cmake_library libxml2 "$tree" \
     -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
-    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_THREADS=OFF -DLIBXML2_WITH_THREAD_ALLOC=OFF \
+    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_THREAD_ALLOC=OFF \
     -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_MODULES=OFF \
     -DLIBXML2_WITH_DEBUG=OFF -DLIBXML2_WITH_MEM_DEBUG=OFF -DLIBXML2_WITH_RUN_DEBUG=OFF
 fi
