@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -16,6 +17,8 @@
 
 #include "base/utf.h"
 #include "make/about.h"
+#include "make/options.h"
+#include "make/report.h"
 
 namespace shuxia {
 namespace {
@@ -129,7 +132,7 @@ struct Arguments {
   bool version = false;
   BookEncoding encoding = BookEncoding::kAuto;
   bool jad = false;
-  std::int32_t chars = 0;
+  std::uint64_t chars = 0;
   std::uint64_t max_jar = 0;
   bool chapter_cuts = false;
   std::string convert;
@@ -167,51 +170,27 @@ std::optional<SizeOption> ParseSizeOption(std::string_view name) {
   return std::nullopt;
 }
 
-// "1" to "12", digits only.
-std::optional<int> ParseLevel(std::string_view name) {
-  if (name.empty() || name.size() > 2) return std::nullopt;
-  int value = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < kMinDeflateLevel || value > kMaxDeflateLevel) return std::nullopt;
-  return value;
-}
-
-// Digits only, at most `max`.
-std::optional<std::uint64_t> ParseCount(std::string_view digits, std::uint64_t max) {
-  if (digits.empty() || digits.size() > 12) return std::nullopt;
+// A whole number in decimal digits, at most 18 of them (a larger one is far beyond every limit Make has, and is
+// given as the largest number that fits).
+std::optional<std::uint64_t> ParseNumber(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    value = value <= 99'999'999'999'999'999u ? value * 10 + static_cast<std::uint64_t>(c - '0') : value;
   }
-  if (value > max) return std::nullopt;
   return value;
 }
 
-// "65536", "64K", "1M" (K = 1024, M = 1024 K; either case): bytes, at most 4 GiB - 1, the most a jar can hold.
+// "65536", "64K", "1M" (K = 1024, M = 1024 K; either case): a number of bytes, not 0.
 std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
   std::uint64_t unit = 1;
   if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
   if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
   if (unit != 1) text.remove_suffix(1);
-  const std::optional<std::uint64_t> count = ParseCount(text, 0xFFFFFFFFu / unit);
+  const std::optional<std::uint64_t> count = ParseNumber(text);
   if (!count || *count == 0) return std::nullopt;
-  return *count * unit;
-}
-
-// "1,234,567"
-std::string Grouped(std::uint64_t n) {
-  // Built forwards, not by insert: GCC 12 at -O3 warns falsely (-Wrestrict) on inserting into a short string.
-  const std::string digits = std::to_string(n);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
-    grouped.push_back(digits[i]);
-  }
-  return grouped;
+  return *count > UINT64_MAX / unit ? UINT64_MAX : *count * unit;
 }
 
 // The title a book gets without --title: its file name, less a ".txt" in any case.
@@ -257,7 +236,7 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
   std::string max_jar_name;
   CLI::Option* max_jar = app.add_option("--max-jar", max_jar_name);
   app.add_flag("--chapter-cuts", parsed->chapter_cuts);
-  CLI::Option* convert = app.add_option("--convert", parsed->convert);
+  app.add_option("--convert", parsed->convert);
   app.add_flag("--reflow", parsed->reflow);
   app.add_flag("--tidy", parsed->tidy);
 
@@ -290,17 +269,15 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
     parsed->encoding = *named;
   }
   if (level->count() > 0) {
-    std::optional<int> value = ParseLevel(level_name);
-    if (!value) return Said({"压缩级别须为 1 到 12", "the level must be 1 to 12"}) + ": " + level_name;
-    parsed->level = *value;
+    std::optional<std::uint64_t> value = ParseNumber(level_name);
+    if (!value) return Said({"--level 须为整数", "--level takes a whole number"}) + ": " + level_name;
+    parsed->level = static_cast<int>(std::min<std::uint64_t>(*value, std::numeric_limits<int>::max()));
   }
   if (chars->count() > 0) {
-    std::optional<std::uint64_t> value = ParseCount(chars_name, kMaxCharactersPerVolume);
-    if (!value || *value < static_cast<std::uint64_t>(kMinCharactersPerVolume)) {
-      return Said({"每卷字数须为 1000 到 10000000", "--chars must be 1000 to 10000000"}) + ": " + chars_name;
-    }
+    std::optional<std::uint64_t> value = ParseNumber(chars_name);
+    if (!value) return Said({"--chars 须为整数", "--chars takes a whole number"}) + ": " + chars_name;
     if (size->count() > 0) return Said({"--chars 不能与 --size 同用", "--chars and --size exclude each other"});
-    parsed->chars = static_cast<std::int32_t>(*value);
+    parsed->chars = *value;
   }
   if (max_jar->count() > 0) {
     std::optional<std::uint64_t> value = ParseByteSize(max_jar_name);
@@ -309,15 +286,6 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
              ": " + max_jar_name;
     }
     parsed->max_jar = *value;
-  }
-  if (convert->count() > 0) {
-    bool known = false;
-    std::string list;
-    for (std::string_view name : KnownConversions()) {
-      known = known || name == parsed->convert;
-      list.append(list.empty() ? "" : ", ").append(name);
-    }
-    if (!known) return Said({"未知的转换", "unknown conversion"}) + ": " + parsed->convert + " (" + list + ")";
   }
   if (parsed->books.empty()) return Said({"缺少TXT文件", "no book given"});
   if (!parsed->author) return Said({"缺少 --author", "--author is required"});
@@ -384,78 +352,13 @@ void ReportFailure(std::ostream& err, const std::string& book, const MakeOutcome
   err << '\n';
 }
 
-// "1 chapter", "12 chapters".
-std::string Chapters(std::size_t n) { return std::to_string(n) + (n == 1 ? " chapter" : " chapters"); }
-
-// What there is to know about a book that was made, one "BOOK: 中文 / English" line each.
-void ReportMade(std::ostream& err, const std::string& book, const Arguments& arguments, const MakeOutcome& outcome) {
-  const std::string encoding(BookEncodingName(outcome.encoding));
-  err << book << ": " << Said({"编码 " + encoding, "encoding " + encoding}) << '\n';
-  if (!arguments.convert.empty()) {
-    err << book << ": " << Said({"转换 " + arguments.convert, "converted " + arguments.convert}) << '\n';
-  }
-  if (arguments.reflow) {
-    const std::string n = Grouped(outcome.lines_joined);
-    err << book << ": " << Said({"合并 " + n + " 行", n + (outcome.lines_joined == 1 ? " line" : " lines") + " joined"})
-        << '\n';
-  }
-  if (arguments.tidy) {
-    const std::string trimmed = Grouped(outcome.lines_trimmed);
-    const std::string removed = Grouped(outcome.blank_lines_removed);
-    const std::string indented = Grouped(outcome.paragraphs_indented);
-    err << book << ": "
-        << Said({"整理：去掉 " + trimmed + " 行的行尾空白，删去 " + removed + " 个多余空行，改正 " + indented +
-                     " 段的缩进",
-                 "tidied: trailing blanks off " + trimmed + " lines, " + removed + " extra blank lines removed, " +
-                     indented + " paragraphs indented"})
-        << '\n';
-  }
-  const std::string found = std::to_string(outcome.chapters);
-  err << book << ": " << Said({"找到 " + found + " 个章节", Chapters(outcome.chapters) + " found"}) << '\n';
-  if (const std::size_t left_out = outcome.chapters_left_out; left_out > 0) {
-    const std::string n = std::to_string(left_out);
-    err << book << ": "
-        << Said({n + " 个章节超出一卷目录最多 65535 项，未列入",
-                 Chapters(left_out) + " left out of full chapter lists (65535 a volume)"})
-        << '\n';
-  }
-  const std::string volumes = Grouped(outcome.jars.size());
-  const std::string volumes_en = volumes + (outcome.jars.size() == 1 ? " volume" : " volumes");
-  if (arguments.chars > 0) {
-    const std::string chars = Grouped(static_cast<std::uint64_t>(arguments.chars));
-    err << book << ": "
-        << Said({"每卷不超过 " + chars + " 字，共 " + volumes + " 卷",
-                 "at most " + chars + " characters a volume, " + volumes_en})
-        << '\n';
-  }
-  if (arguments.max_jar > 0) {
-    const std::string bytes = Grouped(arguments.max_jar);
-    err << book << ": "
-        << Said({"每卷不超过 " + bytes + " 字节，共 " + volumes + " 卷",
-                 "at most " + bytes + " bytes a volume, " + volumes_en})
-        << '\n';
-  }
-  if (arguments.chapter_cuts) {
-    const std::string headings = Grouped(outcome.volumes_before_headings);
-    const std::string breaks = Grouped(outcome.volumes_at_line_breaks);
-    err << book << ": "
-        << Said({headings + " 卷在章节标题前结束，" + breaks + " 卷在换行处结束",
-                 headings + " volumes end before a heading, " + breaks + " at a line break"})
-        << '\n';
-  }
-}
-
-// One Make. Returns true when the book was made.
-bool MakeBook(const std::string& book, const Arguments& arguments, const fs::path& output_root,
-              const CliContext& context, std::ostream& out, std::ostream& err) {
+// The Make request for the options given, without a book.
+MakeRequest RequestFor(const Arguments& arguments) {
   MakeRequest request;
-  request.bookname = arguments.title ? Utf8ToText(*arguments.title) : TitleFromFileName(book);
-  request.author = Utf8ToText(*arguments.author);
+  request.author = Utf8ToText(arguments.author.value_or(""));
   request.maker = Utf8ToText(arguments.maker);
   request.size = arguments.size;
   request.chinese_file_names = !arguments.ascii_names;
-  request.output_root = output_root;
-  request.application_directory = context.application_directory;
   request.encoding = arguments.encoding;
   request.book_named_explicitly = true;
   request.create_output_root = true;
@@ -467,6 +370,16 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   request.convert = arguments.convert;
   request.reflow = arguments.reflow;
   request.tidy = arguments.tidy;
+  return request;
+}
+
+// One Make. Returns true when the book was made.
+bool MakeBook(const std::string& book, const Arguments& arguments, const fs::path& output_root,
+              const CliContext& context, std::ostream& out, std::ostream& err) {
+  MakeRequest request = RequestFor(arguments);
+  request.bookname = arguments.title ? Utf8ToText(*arguments.title) : TitleFromFileName(book);
+  request.output_root = output_root;
+  request.application_directory = context.application_directory;
   if (book == kStandardInput) {
     std::string bytes;
     if (Status read = ReadStandardInput(context.standard_input, kBookBytesLimit, &bytes); !read.ok()) {
@@ -493,7 +406,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
     ReportFailure(err, book, outcome);
     return false;
   }
-  ReportMade(err, book, arguments, outcome);
+  for (const Bilingual& line : MadeReport(request, outcome)) err << book << ": " << Said(line) << '\n';
   out << outcome.work_directory.string() << '\n';
   for (std::size_t i = 0; i < outcome.jars.size(); ++i) {
     out << outcome.jars[i].string() << '\n';
@@ -504,7 +417,14 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
 
 int Run(std::span<const std::string> args, const CliContext& context, std::ostream& out, std::ostream& err) {
   Arguments arguments;
-  if (std::string problem = ParseArguments(args, &arguments); !problem.empty()) {
+  std::string problem = ParseArguments(args, &arguments);
+  // Options that Make would refuse for every book are a usage error too, in Make's words.
+  if (problem.empty() && !arguments.help && !arguments.version) {
+    if (std::optional<MakeOutcome> refused = OptionsProblem(RequestFor(arguments))) {
+      problem = Said(refused->headline) + ": " + refused->subject;
+    }
+  }
+  if (!problem.empty()) {
     err << kProgramName << ": " << problem << '\n'
         << kProgramName << ": 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]   (--help)\n";
     return kExitUsage;

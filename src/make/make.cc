@@ -6,26 +6,27 @@
 #include <optional>
 #include <thread>
 
+#include "base/byte_size.h"
 #include "base/threads.h"
+#include "base/written_files.h"
 #include "make/locations.h"
 #include "make/names.h"
+#include "make/options.h"
 #include "packaging/chapter_list.h"
 #include "packaging/jad.h"
 #include "packaging/jar.h"
 #include "packaging/volume.h"
 #include "packaging/volume_cuts.h"
 #include "packaging/volume_files.h"
+#include "packaging/volumes.h"
 #include "text/book.h"
 #include "text/chapters.h"
 #include "text/convert.h"
 #include "text/initials.h"
-#include "packaging/part_text.h"
 #include "text/reflow.h"
 #include "text/tidy.h"
 
 namespace shuxia {
-
-static_assert(kBookBytesLimit == kMaxBookBytes);
 
 namespace {
 
@@ -42,7 +43,8 @@ const Bilingual kCannotDecode = {"无法解码TXT文件", "cannot decode the boo
 const Bilingual kNoSuchFile = {"找不到文件", "no such file"};
 const Bilingual kNotRegular = {"不是普通文件", "not a regular file"};
 const Bilingual kUnreadable = {"无法读取TXT文件", "cannot read the book"};
-const Bilingual kTooLarge = {"TXT文件太大（须小于2 GiB）", "the book is too large (it must be under 2 GiB)"};
+const Bilingual kTooLarge = {"TXT文件太大（须小于" + ByteSizeText(kMaxBookBytes) + "）",
+                             "the book is too large (it must be under " + ByteSizeText(kMaxBookBytes) + ")"};
 const Bilingual kBadTemplate = {"无法使用模板文件y.dat", "cannot use the template y.dat"};
 const Bilingual kCannotCreate = {"无法创建目录", "cannot create the directory"};
 const Bilingual kCannotWrite = {"无法写入文件", "cannot write the file"};
@@ -52,45 +54,39 @@ const Bilingual kFailed = {"制作失败", "the Make failed"};
 const Bilingual kJarTooSmall = {"JAR大小的限制太小", "the jar size limit is too small"};
 const Bilingual kTooManyVolumes = {"分卷太多（最多65535卷）", "too many volumes (at most 65535)"};
 
-MakeOutcome Warn(OutcomeKind kind, Bilingual said) {
-  MakeOutcome outcome;
-  outcome.kind = kind;
-  outcome.style = MessageStyle::kWarning;
-  outcome.message = said.zh;
-  outcome.headline = std::move(said);
-  return outcome;
-}
-
-// "<what>：<path>（<reason>）"
-MakeOutcome Fail(OutcomeKind kind, const Bilingual& said, const Status& error) {
-  MakeOutcome outcome = Warn(kind, said);
-  if (!error.path().empty()) outcome.message += "：" + error.path().string();
-  if (!error.reason().empty()) outcome.message += "（" + error.reason() + "）";
-  outcome.error = error;
-  return outcome;
-}
-
 // The outcome for a failure while the volumes were being made.
 MakeOutcome FailVolumes(const Status& error) {
   switch (error.kind()) {
-    case ErrorKind::kTooLong: return Fail(OutcomeKind::kTooLong, kTooLongText, error);
-    case ErrorKind::kBadFormat: return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, error);
+    case ErrorKind::kTooLong:
+      return Failure(OutcomeKind::kTooLong, kTooLongText, error);
+    case ErrorKind::kBadFormat:
+      return Failure(OutcomeKind::kTemplateUnusable, kBadTemplate, error);
     case ErrorKind::kTooSmall:
-      return Fail(OutcomeKind::kBadVolumeSize, kJarTooSmall, error);
+      return Failure(OutcomeKind::kBadVolumeSize, kJarTooSmall, error);
     case ErrorKind::kTooMany:
-      return Fail(OutcomeKind::kBadVolumeSize, kTooManyVolumes, error);
-    default: return Fail(OutcomeKind::kOutputFailed, kCannotWrite, error);
+      return Failure(OutcomeKind::kBadVolumeSize, kTooManyVolumes, error);
+    case ErrorKind::kOutOfMemory:
+      return Failure(OutcomeKind::kOutOfMemory, kOutOfMemory, error);
+    default:
+      return Failure(OutcomeKind::kOutputFailed, kCannotWrite, error);
   }
 }
 
 // The outcome for a book that was not loaded.
 MakeOutcome FailBook(const Status& status) {
   switch (status.kind()) {
-    case ErrorKind::kWrongEncoding: return Warn(OutcomeKind::kNotAnsi, kNotAnsiText);
-    case ErrorKind::kEmpty: return Warn(OutcomeKind::kEmptyBook, kEmpty);
-    case ErrorKind::kUndecodable: return Fail(OutcomeKind::kUndecodable, kCannotDecode, status);
-    case ErrorKind::kTooLarge: return Fail(OutcomeKind::kSourceTooLarge, kTooLarge, status);
-    default: return Fail(OutcomeKind::kSourceUnreadable, kUnreadable, status);
+    case ErrorKind::kWrongEncoding:
+      return Warning(OutcomeKind::kNotAnsi, kNotAnsiText);
+    case ErrorKind::kEmpty:
+      return Warning(OutcomeKind::kEmptyBook, kEmpty);
+    case ErrorKind::kUndecodable:
+      return Failure(OutcomeKind::kUndecodable, kCannotDecode, status);
+    case ErrorKind::kTooLarge:
+      return Failure(OutcomeKind::kSourceTooLarge, kTooLarge, status);
+    case ErrorKind::kOutOfMemory:
+      return Failure(OutcomeKind::kOutOfMemory, kOutOfMemory, status);
+    default:
+      return Failure(OutcomeKind::kSourceUnreadable, kUnreadable, status);
   }
 }
 
@@ -103,18 +99,18 @@ bool IsHidden(const fs::path& path) {
 // the command line's; nullopt when it may be read.
 std::optional<MakeOutcome> SourceProblem(const MakeRequest& request, Env& env) {
   if (request.book_bytes) return std::nullopt;
-  if (request.filename.empty()) return Warn(OutcomeKind::kMissingSource, kNoBook);
+  if (request.filename.empty()) return Warning(OutcomeKind::kMissingSource, kNoBook);
   const EntryType type = env.TypeOf(request.filename);
   if (!request.book_named_explicitly) {
-    if (type != EntryType::kRegular || IsHidden(request.filename)) return Warn(OutcomeKind::kMissingSource, kNoBook);
+    if (type != EntryType::kRegular || IsHidden(request.filename)) return Warning(OutcomeKind::kMissingSource, kNoBook);
     return std::nullopt;
   }
   if (type == EntryType::kNone) {
-    return Fail(OutcomeKind::kNoSuchBook, kNoSuchFile, Status::Error(ErrorKind::kRead, request.filename, ""));
+    return Failure(OutcomeKind::kNoSuchBook, kNoSuchFile, Status::Error(ErrorKind::kRead, request.filename, ""));
   }
   if (type != EntryType::kRegular) {
-    return Fail(OutcomeKind::kNotRegularBook, kNotRegular,
-                Status::Error(ErrorKind::kNotRegularFile, request.filename, ""));
+    return Failure(OutcomeKind::kNotRegularBook, kNotRegular,
+                   Status::Error(ErrorKind::kNotRegularFile, request.filename, ""));
   }
   return std::nullopt;
 }
@@ -147,189 +143,124 @@ std::size_t ChaptersLeftOut(std::u16string_view text, const std::vector<Heading>
   return left_out;
 }
 
-// Volumes of `en` characters, as makejar cuts them.
-std::vector<VolumeCut> EvenCuts(std::size_t length, std::size_t en) {
-  std::vector<VolumeCut> cuts;
-  for (std::size_t start = 0; start < length || cuts.empty(); start += en) {
-    cuts.push_back({std::min(start, length), std::min(en, length - std::min(start, length))});
-  }
-  return cuts;
-}
-
 // Writes a .jad beside each jar: the jar's manifest attributes, its name and its size as written. `numbered`:
-// the jars are the volumes of a split book, 1 to n. On failure removes the descriptors it wrote.
+// the jars are the volumes of a split book, 1 to n. Each descriptor written is recorded in `written`.
 Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const VolumeBook& book, bool numbered,
-                                        Env& env) {
+                                        Env& env, WrittenFiles& written) {
   std::vector<fs::path> jads;
-  Status status;
-  for (std::size_t i = 0; i < jars.size() && status.ok(); ++i) {
+  for (std::size_t i = 0; i < jars.size(); ++i) {
     std::uint64_t size = 0;
-    status = env.FileSize(jars[i], &size);
-    if (!status.ok()) break;
+    if (Status status = env.FileSize(jars[i], &size); !status.ok()) return status;
     const std::u16string suffix = numbered ? VolumeSuffix(static_cast<int>(i) + 1) : std::u16string();
     fs::path jad = jars[i];
     jad.replace_extension(".jad");
-    status = env.WriteFileAtomically(
+    Status status = env.WriteFileAtomically(
         jad, JadBytes(VolumeManifestBytes(book.an + suffix), JarUrl(jars[i].filename().string()), size));
-    if (status.ok()) jads.push_back(jad);
-  }
-  if (!status.ok()) {
-    for (const fs::path& jad : jads) (void)env.RemoveFile(jad);
-    return status;
+    if (!status.ok()) return status;
+    written.AddFile(jad);
+    jads.push_back(jad);
   }
   return jads;
 }
 
-// Takes away the jars and descriptors of a Make that stops half way by an exception (memory ran out).
-class RemovedUnlessFinished {
- public:
-  RemovedUnlessFinished(const MakeOutcome& outcome, Env& env) : outcome_(outcome), env_(env) {}
-  RemovedUnlessFinished(const RemovedUnlessFinished&) = delete;
-  RemovedUnlessFinished& operator=(const RemovedUnlessFinished&) = delete;
-  ~RemovedUnlessFinished() {
-    if (finished_) return;
-    try {
-      for (const fs::path& jar : outcome_.jars) (void)env_.RemoveFile(jar);
-      for (const fs::path& jad : outcome_.jads) (void)env_.RemoveFile(jad);
-    } catch (...) {  // nothing more can be done here
-    }
-  }
-  void Finished() { finished_ = true; }
-
- private:
-  const MakeOutcome& outcome_;
-  Env& env_;
-  bool finished_ = false;
-};
-
-// Reads the book into the work directory `book.pathlood`, applies the text options and makes the volumes (and
-// their descriptors).
-MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
-                                const JarTemplate& y_dat, const TextConverter* converter, Env& env) {
-  const auto encoding = static_cast<Encoding>(request.encoding);
-  const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  Book source = request.book_bytes ? DecodeBook(*request.book_bytes, encoding, request.filename, threads)
-                                   : LoadBook(request.filename, encoding, env, threads);
-  if (!source.status.ok()) return FailBook(source.status);
-
-  MakeOutcome outcome;
-  RemovedUnlessFinished removed_unless_finished(outcome, env);
-  outcome.encoding = static_cast<BookEncoding>(source.encoding);
-  std::u16string text = std::move(source.text);
+// The text options, in their order: conversion, reflow, tidy. What each did goes into the outcome.
+std::u16string ApplyTextOptions(std::u16string text, const MakeRequest& request, const TextConverter* converter,
+                                MakeOutcome* outcome) {
   if (converter) text = converter->Convert(text);
   if (request.reflow) {
     Reflowed reflowed = Reflow(text);
     text = std::move(reflowed.text);
-    outcome.lines_joined = reflowed.lines_joined;
+    outcome->lines_joined = reflowed.lines_joined;
   }
   if (request.tidy) {
     Tidied tidied = Tidy(text);
     text = std::move(tidied.text);
-    outcome.lines_trimmed = tidied.lines_trimmed;
-    outcome.blank_lines_removed = tidied.blank_lines_removed;
-    outcome.paragraphs_indented = tidied.paragraphs_indented;
+    outcome->lines_trimmed = tidied.lines_trimmed;
+    outcome->blank_lines_removed = tidied.blank_lines_removed;
+    outcome->paragraphs_indented = tidied.paragraphs_indented;
   }
+  return text;
+}
+
+// The request's limits as cut rules: characters by --chars or by the size option, a byte limit, chapter cuts.
+CutRules CutRulesOf(const MakeRequest& request, const MakeOptions& options) {
+  CutRules rules;
+  if (request.characters_per_volume > 0) {
+    rules.characters = static_cast<std::size_t>(request.characters_per_volume);
+  } else if (request.size != SizeOption::kDefault) {
+    rules.characters = static_cast<std::size_t>(options.part_sizes[static_cast<std::size_t>(request.size) - 1]);
+  }
+  rules.max_jar_bytes = request.max_jar_bytes;
+  rules.chapter_cuts = request.chapter_cuts;
+  return rules;
+}
+
+// Reads the book into the work directory `book.pathlood`, applies the text options, plans the volumes and makes
+// them (and their descriptors), recording every file in `written`.
+MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
+                                const JarTemplate& y_dat, const TextConverter* converter, Env& env,
+                                WrittenFiles& written) {
+  const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename, threads)
+                                   : LoadBook(request.filename, request.encoding, env, threads);
+  if (!source.status.ok()) return FailBook(source.status);
+
+  MakeOutcome outcome;
+  outcome.encoding = source.encoding;
+  const std::u16string text = ApplyTextOptions(std::move(source.text), request, converter, &outcome);
+
+  // A plan that needs no headings is made while they are found: the single volume's text deflates meanwhile.
+  const CutRules rules = CutRulesOf(request, options);
+  std::optional<Result<CutPlan>> planned;
+  if (rules.NeedsHeadings()) {
+    book.headings = FindHeadings(text);
+    planned.emplace(PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, threads));
+  } else {
+    std::vector<Heading> headings;
+    OnThreads(2, [&](unsigned share) {
+      if (share == 0) {
+        headings = FindHeadings(text);
+      } else {
+        planned.emplace(PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, threads));
+      }
+    });
+    book.headings = std::move(headings);
+  }
+  if (!planned->ok()) return FailVolumes(planned->status());
+  const CutPlan& plan = planned->value();
+
   MakejarOptions volume_options;
   volume_options.threads = threads;
   volume_options.progress = options.progress;
   volume_options.max_jar_bytes = request.max_jar_bytes;
-  const bool plain = request.characters_per_volume == 0 && request.max_jar_bytes == 0 && !request.chapter_cuts;
-  CutRules rules;
-  rules.characters = request.characters_per_volume > 0 ? static_cast<std::size_t>(request.characters_per_volume)
-                     : request.size != SizeOption::kDefault
-                         ? static_cast<std::size_t>(options.part_sizes[static_cast<std::size_t>(request.size) - 1])
-                         : 0;
-  rules.max_jar_bytes = request.max_jar_bytes;
-  rules.chapter_cuts = request.chapter_cuts;
-  rules.single_allowed = rules.characters == 0;
-  const bool single = rules.characters == 0 && rules.max_jar_bytes == 0;
-
-  // The single volume's text deflates on every core (in pieces when it is large) while this thread finds the
-  // headings that the volume's chapter list needs. How many pieces depends on the text alone, never on the
-  // machine, so that a book makes the same jar everywhere (on one core, in the page, on many).
-  std::string part_text_bytes;
-  std::optional<Result<DeflatedData>> part_text;
-  if (single) {
-    part_text_bytes = PartTextBytes(text);
-    OnThreads(2, [&](unsigned share) {
-      if (share == 0) {
-        book.headings = FindHeadings(text);
-      } else {
-        part_text = DeflateInPieces(part_text_bytes, book.level, kSingleVolumePieces, volume_options.threads);
-      }
-    });
-    std::string().swap(part_text_bytes);  // deflated: not needed while the jar is assembled
-  } else {
-    book.headings = FindHeadings(text);
-  }
-
-  std::vector<VolumeCut> cuts;  // the numbered volumes; empty for the single volume
-  if (single) {
-    if (!part_text->ok()) return FailVolumes(part_text->status());
-    Result<fs::path> jar = BuildSingleVolume(text, source.size_in_bytes, book, y_dat, part_text->value(), 0, env);
-    if (!jar.ok()) return FailVolumes(jar.status());
-    outcome.jars.push_back(jar.value());
-    if (options.progress) options.progress(1, 1);
-  } else if (plain) {
-    cuts = EvenCuts(text.size(), rules.characters);
-    auto l = static_cast<std::int64_t>(text.size());
-    const auto en = static_cast<std::int32_t>(rules.characters);
-    Result<std::vector<fs::path>> jars = makejar(text, l, en, book, y_dat, env, volume_options);
-    if (!jars.ok()) return FailVolumes(jars.status());
-    outcome.jars = jars.value();
-  } else {
-    Result<CutPlan> plan = PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, volume_options.threads);
-    if (!plan.ok()) return FailVolumes(plan.status());
-    outcome.volumes_before_headings = plan.value().before_headings;
-    outcome.volumes_at_line_breaks = plan.value().at_line_breaks;
-    if (plan.value().single) {
-      Result<fs::path> jar = BuildSingleVolume(text, source.size_in_bytes, book, y_dat, plan.value().part_texts[0],
-                                               request.max_jar_bytes, env);
-      if (!jar.ok()) return FailVolumes(jar.status());
-      outcome.jars.push_back(jar.value());
-      if (options.progress) options.progress(1, 1);
-    } else {
-      cuts = std::move(plan.value().cuts);
-      Result<std::vector<fs::path>> jars =
-          BuildVolumes(text, book, y_dat, cuts, plan.value().part_texts, env, volume_options);
-      if (!jars.ok()) return FailVolumes(jars.status());
-      outcome.jars = jars.value();
-    }
-  }
-
+  Result<std::vector<fs::path>> jars =
+      BuildVolumes(text, source.size_in_bytes, book, y_dat, plan, env, volume_options, written);
+  if (!jars.ok()) return FailVolumes(jars.status());
+  outcome.jars = std::move(jars.value());
   if (request.jad) {
-    Result<std::vector<fs::path>> jads = WriteJads(outcome.jars, book, !cuts.empty(), env);
-    if (!jads.ok()) {
-      // All or nothing: jars without the descriptors that were asked for are no finished book.
-      for (const fs::path& jar : outcome.jars) (void)env.RemoveFile(jar);
-      return FailVolumes(jads.status());
-    }
-    outcome.jads = jads.value();
+    Result<std::vector<fs::path>> jads = WriteJads(outcome.jars, book, !plan.single, env, written);
+    if (!jads.ok()) return FailVolumes(jads.status());  // jars without the descriptors asked for are no book
+    outcome.jads = std::move(jads.value());
   }
+
   outcome.kind = OutcomeKind::kMade;
   outcome.style = MessageStyle::kInformation;
   outcome.message = kMade.zh;
   outcome.headline = kMade;
   outcome.chapters = book.headings.size();
-  if (cuts.empty()) cuts.push_back({0, text.size()});
-  outcome.chapters_left_out = ChaptersLeftOut(text, book.headings, cuts);
-  removed_unless_finished.Finished();
+  outcome.chapters_left_out = ChaptersLeftOut(text, book.headings, plan.cuts);
+  outcome.volumes_before_headings = plan.before_headings;
+  outcome.volumes_at_line_breaks = plan.at_line_breaks;
   return outcome;
-}
-
-// "s2t, t2s, …"
-std::string ConversionList() {
-  std::string list;
-  for (std::string_view name : KnownConversions()) list.append(list.empty() ? "" : ", ").append(name);
-  return list;
 }
 
 MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) {
   Env& env = options.env ? *options.env : Env::Default();
 
-  if (request.bookname.empty()) return Warn(OutcomeKind::kMissingTitle, kNoTitle);
-  if (request.author.empty()) return Warn(OutcomeKind::kMissingAuthor, kNoAuthor);
+  if (request.bookname.empty()) return Warning(OutcomeKind::kMissingTitle, kNoTitle);
+  if (request.author.empty()) return Warning(OutcomeKind::kMissingAuthor, kNoAuthor);
   if (std::optional<MakeOutcome> problem = SourceProblem(request, env)) return *problem;
+  if (std::optional<MakeOutcome> problem = OptionsProblem(request)) return *problem;
 
   // The conversion comes first: the title it gives names the work directory and the jars.
   std::optional<TextConverter> converter;
@@ -337,35 +268,19 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   std::u16string author = request.author;
   std::u16string maker = request.maker.empty() ? u"匿名" : request.maker;
   if (!request.convert.empty()) {
-    if (!IsConversionName(request.convert)) {
-      return Warn(OutcomeKind::kBadConversion,
-                  {"未知的转换：" + request.convert + "（可用：" + ConversionList() + "）",
-                   "unknown conversion: " + request.convert + " (known: " + ConversionList() + ")"});
-    }
     Result<TextConverter> made = TextConverter::Create(request.convert);
     if (!made.ok()) {
-      return Fail(OutcomeKind::kBadConversion,
-                  {"无法载入转换 " + request.convert, "cannot load the conversion " + request.convert}, made.status());
+      return Failure(OutcomeKind::kBadConversion,
+                     {"无法载入转换 " + request.convert, "cannot load the conversion " + request.convert},
+                     made.status());
     }
     converter = std::move(made.value());
     bookname = converter->Convert(bookname);
     author = converter->Convert(author);
     maker = converter->Convert(maker);
   }
-  if (request.characters_per_volume != 0 && (request.characters_per_volume < kMinCharactersPerVolume ||
-                                             request.characters_per_volume > kMaxCharactersPerVolume)) {
-    const std::string n = std::to_string(request.characters_per_volume);
-    return Warn(OutcomeKind::kBadVolumeSize,
-                {"每卷字数须为1000到10000000：" + n, "characters per volume must be 1000 to 10000000: " + n});
-  }
   if (Bilingual problem = TitleProblem(bookname); !problem.empty()) {
-    return Warn(OutcomeKind::kBadTitle, std::move(problem));
-  }
-
-  if (request.level < kMinDeflateLevel || request.level > kMaxDeflateLevel) {
-    const std::string level = std::to_string(request.level);
-    return Warn(OutcomeKind::kBadLevel,
-                {"压缩级别须为1到12：" + level, "the compression level must be 1 to 12: " + level});
+    return Warning(OutcomeKind::kBadTitle, std::move(problem));
   }
 
   const std::u16string initials = GetTextFirstLetter(bookname);
@@ -380,48 +295,43 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
 
   // A broken installation is reported before anything is created.
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);
-  if (!y_dat.ok()) return Fail(OutcomeKind::kTemplateUnusable, kBadTemplate, y_dat.status());
+  if (!y_dat.ok()) return Failure(OutcomeKind::kTemplateUnusable, kBadTemplate, y_dat.status());
 
   if (request.create_output_root) {
     if (Status status = CreateDirectories(request.output_root, env); !status.ok()) {
-      return Fail(OutcomeKind::kOutputFailed, kCannotCreate, status);
+      return Failure(OutcomeKind::kOutputFailed, kCannotCreate, status);
     }
   }
   Result<fs::path> work_directory = CreateWorkDirectory(request.output_root, bookname, env);
-  if (!work_directory.ok()) return Fail(OutcomeKind::kOutputFailed, kCannotCreate, work_directory.status());
+  if (!work_directory.ok()) return Failure(OutcomeKind::kOutputFailed, kCannotCreate, work_directory.status());
   book.pathlood = work_directory.value();
 
-  // The work directory exists before the book is read. A Make that fails leaves no jar in it; it takes the
-  // directory away again while it is empty, so that a refused book leaves nothing behind.
-  MakeOutcome outcome;
-  try {
-    outcome = MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr, env);
-  } catch (...) {
-    (void)env.RemoveEmptyDirectory(book.pathlood);  // memory ran out: reported by Make, nothing left behind
-    throw;
-  }
+  // The work directory exists before the book is read. All or nothing: a Make that fails, or is stopped by an
+  // exception (memory ran out), takes away every file it wrote, and the directory while it is empty, so that a
+  // refused book leaves nothing behind.
+  WrittenFiles written(env);
+  written.AddDirectory(book.pathlood);
+  MakeOutcome outcome =
+      MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr, env, written);
   outcome.work_directory = book.pathlood;
-  if (!outcome.ok() && env.RemoveEmptyDirectory(book.pathlood).ok()) outcome.work_directory.clear();
+  if (outcome.ok()) {
+    written.Keep();
+  } else {
+    written.Discard();
+    if (env.TypeOf(book.pathlood) == EntryType::kNone) outcome.work_directory.clear();
+  }
   return outcome;
 }
 
 }  // namespace
 
-std::span<const std::string_view> KnownConversions() { return ConversionNames(); }
-
-std::string MessageWithFolder(const MakeOutcome& outcome) {
-  if (!outcome.ok()) return outcome.message;
-  return outcome.message + "\n\nJAR电子书在：" + outcome.work_directory.string();
-}
-
 MakeOutcome Make(const MakeRequest& request, const MakeOptions& options) {
   try {
     return MakeVolumes(request, options);
   } catch (const std::bad_alloc&) {
-    return Fail(OutcomeKind::kOutputFailed, kOutOfMemory,
-                Status::Error(ErrorKind::kRead, request.filename, "out of memory"));
+    return Warning(OutcomeKind::kOutOfMemory, kOutOfMemory);
   } catch (const std::exception& e) {
-    return Fail(OutcomeKind::kOutputFailed, kFailed, Status::Error(ErrorKind::kWrite, {}, e.what()));
+    return Failure(OutcomeKind::kOutputFailed, kFailed, Status::Error(ErrorKind::kWrite, {}, e.what()));
   }
 }
 

@@ -1,15 +1,8 @@
 #include "packaging/volume.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cassert>
-#include <mutex>
-#include <optional>
-
-#include "base/threads.h"
 #include "packaging/chapter_list.h"
-#include "packaging/volume_files.h"
 #include "packaging/part_text.h"
+#include "packaging/volume_files.h"
 
 namespace shuxia {
 
@@ -59,9 +52,6 @@ Result<std::string> AssembleVolume(std::u16string_view text, std::uint64_t sourc
   return AssembleJar(y_dat, entries, deflater);
 }
 
-namespace {
-
-// The bytes of the volume's jar (failures name the jar); `part_text` as for AssembleVolume.
 Result<std::string> VolumeJar(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
                               const VolumeSelector& volume, const JarTemplate& y_dat, Deflater& deflater,
                               const DeflatedData* part_text, std::uint64_t max_jar_bytes) {
@@ -71,7 +61,6 @@ Result<std::string> VolumeJar(std::u16string_view text, std::uint64_t source_siz
     const Status& failure = jar.status();
     return failure.path().empty() ? Status::Error(failure.kind(), jar_path, failure.reason()) : failure;
   }
-  // The cuts were made to fit; this only keeps a fault of ours from reaching a phone that cannot take the jar.
   if (max_jar_bytes != 0 && jar.value().size() > max_jar_bytes) {
     return Status::Error(
         ErrorKind::kTooSmall, jar_path,
@@ -79,6 +68,8 @@ Result<std::string> VolumeJar(std::u16string_view text, std::uint64_t source_siz
   }
   return jar;
 }
+
+namespace {
 
 // The volume's jar written under its name.
 Result<std::filesystem::path> WriteVolume(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
@@ -99,155 +90,6 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
   Result<Deflater> deflater = Deflater::Create(book.level);
   if (!deflater.ok()) return deflater.status();
   return WriteVolume(text, source_size, book, volume, y_dat, deflater.value(), nullptr, 0, env);
-}
-
-Result<std::filesystem::path> BuildSingleVolume(std::u16string_view text, std::uint64_t source_size,
-                                                const VolumeBook& book, const JarTemplate& y_dat,
-                                                const DeflatedData& part_text, std::uint64_t max_jar_bytes, Env& env) {
-  Result<Deflater> deflater = Deflater::Create(book.level);
-  if (!deflater.ok()) return deflater.status();
-  return WriteVolume(text, source_size, book, VolumeSelector{}, y_dat, deflater.value(), &part_text, max_jar_bytes,
-                     env);
-}
-
-Result<std::vector<std::filesystem::path>> makejar(std::u16string_view text, std::int64_t l, std::int32_t en,
-                                                   const VolumeBook& book, const JarTemplate& y_dat, Env& env,
-                                                   const MakejarOptions& options) {
-  assert(en > 0 && l == static_cast<std::int64_t>(text.size()));
-  const std::int64_t count = std::max<std::int64_t>(1, l / en + (l % en != 0));
-  assert(count <= kMaxVolumes);
-  std::vector<VolumeCut> cuts;
-  cuts.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t start = std::min(i * en, l);
-    cuts.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(std::min<std::int64_t>(en, l - start))});
-  }
-  return BuildVolumes(text, book, y_dat, cuts, {}, env, options);
-}
-
-Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text, const VolumeBook& book,
-                                                        const JarTemplate& y_dat, std::span<const VolumeCut> cuts,
-                                                        std::span<const DeflatedData> part_texts, Env& env,
-                                                        const MakejarOptions& options) {
-  assert(!cuts.empty() && cuts.size() <= static_cast<std::size_t>(kMaxVolumes));
-  assert(part_texts.empty() || part_texts.size() == cuts.size());
-  const int n = static_cast<int>(cuts.size());
-
-  // Threads take volumes in order and assemble them; the jars are written strictly in volume order, by whichever
-  // thread finds the next one ready, so that what a failing disk does (full in the third volume, the Nth write
-  // refused) happens to the same jar whatever the number of threads. After a failure nothing more is written.
-  std::vector<std::optional<Result<std::string>>> assembled(static_cast<std::size_t>(n));
-  std::vector<std::optional<Result<std::filesystem::path>>> results(static_cast<std::size_t>(n));
-  std::mutex mu;
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
-  int next_to_write = 0;  // guarded by mu
-  bool writing = false;   // guarded by mu: a thread is writing jars
-
-  // Writes the jars that are ready, in order, unless another thread is at it. REQUIRES: `lock` holds mu.
-  auto write_ready = [&](std::unique_lock<std::mutex>& lock) {
-    if (writing) return;
-    writing = true;
-    while (next_to_write < n && assembled[static_cast<std::size_t>(next_to_write)]) {
-      const auto i = static_cast<std::size_t>(next_to_write++);
-      Result<std::string> jar = std::move(*assembled[i]);
-      assembled[i].reset();
-      if (failed.load() && jar.ok()) {
-        results[i] = Status::Error(ErrorKind::kWrite, {}, "not written after an earlier failure");
-        continue;
-      }
-      lock.unlock();
-      Result<std::filesystem::path> written = jar.status();
-      if (jar.ok()) {
-        const std::filesystem::path jar_path = book.pathlood / VolumeJarName(book.bn, static_cast<int>(i) + 1);
-        Status status = env.WriteFileAtomically(jar_path, jar.value());
-        written = status.ok() ? Result<std::filesystem::path>(jar_path) : Result<std::filesystem::path>(status);
-      }
-      lock.lock();
-      if (!written.ok()) failed.store(true);
-      results[i] = std::move(written);
-    }
-    writing = false;
-  };
-
-  // Assembles the next volume not yet taken with the thread's deflater, then writes what is ready; false when
-  // none is left or one has failed.
-  auto build_next = [&](Deflater& deflater) -> bool {
-    if (failed.load()) return false;
-    int i = next.fetch_add(1);
-    if (i >= n) return false;
-    const VolumeCut& cut = cuts[static_cast<std::size_t>(i)];
-    VolumeSelector volume{i + 1, static_cast<std::int64_t>(cut.start) + 1, static_cast<std::int64_t>(cut.length), n};
-    const DeflatedData* part_text = part_texts.empty() ? nullptr : &part_texts[static_cast<std::size_t>(i)];
-    Result<std::string> jar = VolumeJar(text, 0, book, volume, y_dat, deflater, part_text, options.max_jar_bytes);
-    std::unique_lock lock(mu);
-    assembled[static_cast<std::size_t>(i)] = std::move(jar);
-    write_ready(lock);
-    return true;
-  };
-
-  int reported = 0;
-  auto report = [&] {
-    if (!options.progress) return;
-    int finished = 0;
-    {
-      std::lock_guard lock(mu);
-      for (auto& r : results) finished += r.has_value();
-    }
-    if (finished > reported) {
-      reported = finished;
-      options.progress(finished, n);
-    }
-  };
-  // The calling thread builds volumes too, and reports progress between them. Memory that runs out on any
-  // thread stops the others and fails the whole, as it would on one thread.
-  std::optional<Status> first_failure;
-  try {
-    OnThreads(
-        std::clamp<unsigned>(options.threads, 1, static_cast<unsigned>(n)),
-        [&](unsigned t) {
-          Result<Deflater> deflater = Deflater::Create(book.level);
-          if (!deflater.ok()) {
-            if (t == 0) {  // a helper's volumes are left to the others; this thread's failure fails them all
-              failed.store(true);
-              first_failure = deflater.status();
-            }
-            return;
-          }
-          while (build_next(deflater.value())) {
-            if (t == 0) report();
-          }
-        },
-        &failed);
-  } catch (...) {
-    // All or nothing, as below, and the failure goes on as it came.
-    for (auto& r : results) {
-      if (r && r->ok()) (void)env.RemoveFile(r->value());
-    }
-    throw;
-  }
-  {
-    // A jar assembled before a failure stopped the others may still wait for its turn.
-    std::unique_lock lock(mu);
-    write_ready(lock);
-  }
-  report();
-
-  std::vector<std::filesystem::path> jars;
-  for (auto& r : results) {
-    if (!r) continue;
-    if (r->ok()) {
-      jars.push_back(r->value());
-    } else if (!first_failure) {
-      first_failure = r->status();
-    }
-  }
-  if (first_failure) {
-    // All or nothing: a book missing a volume in the middle is no book.
-    for (const auto& jar : jars) (void)env.RemoveFile(jar);
-    return *first_failure;
-  }
-  return jars;
 }
 
 }  // namespace shuxia

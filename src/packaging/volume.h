@@ -1,12 +1,10 @@
-// Volume assembly: a book's text, as one volume or cut into volumes of a fixed number of characters, each a jar
-// in the work directory made from the template with its part text `1`, descriptor `0`, manifest, volume link `3`
-// and, when it has chapters, its chapter list `2`.
+// Volume assembly: one volume of a book, a jar made from the template with its part text `1`, descriptor `0`,
+// manifest, volume link `3` and, when it has chapters, its chapter list `2`. All the volumes of a book are built
+// in volumes.h.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,49 +51,17 @@ Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_
                                           const VolumeBook& book, const VolumeSelector& volume,
                                           const JarTemplate& y_dat, Env& env = Env::Default());
 
-// The single volume with its part text deflated already (at book.level); fails with kTooSmall, writing nothing,
-// when its jar would be over `max_jar_bytes` (0: no limit).
-Result<std::filesystem::path> BuildSingleVolume(std::u16string_view text, std::uint64_t source_size,
-                                                const VolumeBook& book, const JarTemplate& y_dat,
-                                                const DeflatedData& part_text, std::uint64_t max_jar_bytes,
-                                                Env& env = Env::Default());
-
 // The bytes of the jar BuildVolume writes, made with `deflater` (at book.level). `part_text`: the volume's part
 // text `1` deflated already by a deflater at that level, or null.
 Result<std::string> AssembleVolume(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
                                    const VolumeSelector& volume, const JarTemplate& y_dat, Deflater& deflater,
                                    const DeflatedData* part_text = nullptr);
 
-// One volume of a split book: characters [start, start + length) of the text.
-struct VolumeCut {
-  std::size_t start = 0;
-  std::size_t length = 0;
-
-  bool operator==(const VolumeCut&) const = default;
-};
-
-struct MakejarOptions {
-  unsigned threads = 1;  // volumes built at once
-  // Called on the calling thread after each finished volume: (volumes done, volumes in all).
-  std::function<void(int, int)> progress;
-  // A jar over this many bytes fails the volume with kTooSmall instead of being written; 0: no limit.
-  std::uint64_t max_jar_bytes = 0;
-};
-
-// Builds the numbered volumes `cuts` (1 to n, in order) of `text` and returns their jars in volume order.
-// `part_texts`: empty, or each volume's part text deflated already at book.level. On failure returns the first
-// failure and removes every jar it had made. REQUIRES: 1 <= cuts.size() <= kMaxVolumes, part_texts empty or one
-// per cut.
-Result<std::vector<std::filesystem::path>> BuildVolumes(std::u16string_view text, const VolumeBook& book,
-                                                        const JarTemplate& y_dat, std::span<const VolumeCut> cuts,
-                                                        std::span<const DeflatedData> part_texts, Env& env,
-                                                        const MakejarOptions& options);
-
-// Cuts `text` (`l` characters) into volumes of `en` characters, at least one, and builds them all. Returns the
-// jars in volume order. On failure returns the first failure and removes every jar it had made.
-// REQUIRES: en > 0, l == text.size(), at most kMaxVolumes volumes.
-Result<std::vector<std::filesystem::path>> makejar(std::u16string_view text, std::int64_t l, std::int32_t en,
-                                                   const VolumeBook& book, const JarTemplate& y_dat,
-                                                   Env& env = Env::Default(), const MakejarOptions& options = {});
+// AssembleVolume's jar, named for messages: a failure names the jar's path in the work directory, and a jar of
+// more than `max_jar_bytes` (0: no limit) fails with kTooSmall, so that a fault in the cuts never reaches a phone
+// that cannot take the jar.
+Result<std::string> VolumeJar(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
+                              const VolumeSelector& volume, const JarTemplate& y_dat, Deflater& deflater,
+                              const DeflatedData* part_text, std::uint64_t max_jar_bytes);
 
 }  // namespace shuxia

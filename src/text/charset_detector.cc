@@ -13,7 +13,8 @@ struct DetectorCloser {
   void operator()(UCharsetDetector* d) const { ucsdet_close(d); }
 };
 
-// The detector reads only its first 8 KiB; handing it more costs time and nothing else.
+// ICU's recognisers read all the bytes they are given, so the detector is given a sample: 64 KiB hold some 30,000
+// Chinese characters, the most that bench/detect.sh shows it judging, and take it a few milliseconds.
 constexpr std::size_t kSampleBytes = 64 * 1024;
 
 }  // namespace

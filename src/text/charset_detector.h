@@ -21,7 +21,7 @@ struct CharsetMatch {
 // Big5 takes this confidence or more, as the best match, to be chosen over GBK.
 inline constexpr int kBig5Confidence = 60;
 
-// Every match the detector finds in `bytes`, best first. It looks at the first few kilobytes only.
+// Every match the detector finds in `bytes`, best first. It looks at the first 64 KiB only.
 std::vector<CharsetMatch> DetectCharsets(std::string_view bytes);
 
 // kBig5 when Big5 is the best match of DetectCharsets with kBig5Confidence or more; kGbk otherwise. For bytes

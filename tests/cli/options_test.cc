@@ -48,18 +48,19 @@ TEST_F(CliTest, OptionsGivenWrongAreUsageErrors) {
     std::vector<std::string> options;
     const char* said;
   } const cases[] = {
-      {{"--chars", "999"}, "每卷字数须为 1000 到 10000000 / --chars must be 1000 to 10000000: 999"},
-      {{"--chars", "10000001"}, "每卷字数须为 1000 到 10000000 / --chars must be 1000 to 10000000: 10000001"},
-      {{"--chars", "1e4"}, "每卷字数须为 1000 到 10000000 / --chars must be 1000 to 10000000: 1e4"},
+      {{"--chars", "999"}, "每卷字数须为 1000 到 10000000 / characters per volume must be 1000 to 10000000: 999"},
+      {{"--chars", "10000001"},
+       "每卷字数须为 1000 到 10000000 / characters per volume must be 1000 to 10000000: 10000001"},
+      {{"--chars", "1e4"}, "--chars 须为整数 / --chars takes a whole number: 1e4"},
       {{"--chars", "5000", "--size", "200k"}, "--chars 不能与 --size 同用 / --chars and --size exclude each other"},
       {{"--max-jar", "0"},
        "--max-jar 须为字节数，可带 K 或 M（如 64K） / --max-jar takes bytes, with K or M (as in 64K): 0"},
       {{"--max-jar", "64KB"},
        "--max-jar 须为字节数，可带 K 或 M（如 64K） / --max-jar takes bytes, with K or M (as in 64K): 64KB"},
-      {{"--max-jar", "4096M"},
-       "--max-jar 须为字节数，可带 K 或 M（如 64K） / --max-jar takes bytes, with K or M (as in 64K): 4096M"},
+      {{"--max-jar", "4096M"}, "JAR 大小的限制须小于 4 GiB / the jar size limit must be under 4 GiB: 4294967296"},
       {{"--convert", "s2j"},
-       "未知的转换 / unknown conversion: s2j (s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t2tw, t2hk)"},
+       "未知的转换（可用：s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t2tw, t2hk） / "
+       "unknown conversion (known: s2t, t2s, s2tw, tw2s, s2twp, tw2sp, s2hk, hk2s, t2tw, t2hk): s2j"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {book, "--author", "y"};

@@ -319,7 +319,7 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
       {"memory runs out while the third volume is written (on whichever thread)",
        [](Scene& s) { s.env.out_of_memory_write = 3; },
        1,
-       "{root}/book.txt: 内存不足 / out of memory: {root}/book.txt (out of memory)\n",
+       "{root}/book.txt: 内存不足 / out of memory\n",
        {}},
       {"memory runs out while the .jad is written",
        [](Scene& s) {
@@ -327,7 +327,7 @@ TEST(Faults, EachGivesItsMessageAndLeavesNothingHalfMade) {
          s.env.out_of_memory_write = 5;  // after the four jars
        },
        1,
-       "{root}/book.txt: 内存不足 / out of memory: {root}/book.txt (out of memory)\n",
+       "{root}/book.txt: 内存不足 / out of memory\n",
        {}},
       {"single volume: disk full",
        [](Scene& s) { s.Default(), s.env.bytes_until_full = 100; },

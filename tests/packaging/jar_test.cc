@@ -79,10 +79,16 @@ TEST(AssembleJar, EntriesHoldTheStreamOfTheirLevel) {
   }
 }
 
-TEST(AssembleJar, SameInputsSameBytes) {
+// The same inputs make the same jar on any machine at any hour: nothing of the clock, the host or chance goes in
+// (zip times have a resolution of two seconds, so two jars made a moment apart could not show it). With
+// SHUXIA_UPDATE_GOLDEN=1 the test writes the golden file instead.
+TEST(AssembleJar, SameInputsSameBytesAsTheGoldenJar) {
   JarTemplate y_dat = JarTemplate::FromBytes(testing::MakeTemplate(), "y.dat").value();
   const JarEntry entries[] = {{"META-INF/MANIFEST.MF", "m"}, {"1", "text"}};
-  EXPECT_EQ(AssembleJar(y_dat, entries).value(), AssembleJar(y_dat, entries).value());
+  const std::string jar = AssembleJar(y_dat, entries).value();
+  const std::filesystem::path golden = std::filesystem::path(SHUXIA_TEST_DATA) / "golden" / "assembled.jar";
+  if (std::getenv("SHUXIA_UPDATE_GOLDEN") != nullptr) testing::WriteBytes(golden, jar);
+  EXPECT_EQ(jar, testing::ReadBytes(golden));
 }
 
 TEST(JarTemplate, RefusesWhatIsNoUsableTemplate) {

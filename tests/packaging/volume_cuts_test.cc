@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "packaging/jar_size_cuts.h"
+#include "packaging/part_text.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {
@@ -190,7 +191,6 @@ TEST_F(PlanTest, WhicheverLimitComesFirstAndTheSingleVolume) {
 
   rules = CutRules{};
   rules.max_jar_bytes = 1 << 20;
-  rules.single_allowed = true;
   plan = PlanVolumes(text, 0, book_, y_dat_, rules, 2);
   ASSERT_TRUE(plan.ok());
   EXPECT_TRUE(plan.value().single);
@@ -218,7 +218,6 @@ TEST_F(PlanTest, ChapterCutsEndVolumesBeforeHeadings) {
       for (const Heading& h : book_.headings) at_heading = at_heading || h.line_start == end;
       before_headings += at_heading && end != text.size();
     }
-    EXPECT_EQ(plan.value().before_headings + plan.value().at_line_breaks > 0, true);
     EXPECT_GE(before_headings, plan.value().before_headings);
     EXPECT_EQ(plan.value().before_headings, plan.value().cuts.size() - 1) << "all but the last end before a heading";
   }

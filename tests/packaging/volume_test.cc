@@ -4,11 +4,12 @@
 
 #include <thread>
 
+#include "packaging/part_text.h"
 #include "packaging/volume_files.h"
+#include "packaging/volumes.h"
 #include "support/fault_env.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {

@@ -1,10 +1,11 @@
 #include "text/book.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
 
 #include "support/fault_env.h"
 #include "support/temp_dir.h"
@@ -184,13 +185,23 @@ TEST(InputFileText, RefusesTwoGibibytesBeforeReading) {
   EXPECT_TRUE(book.text.empty());
 }
 
-TEST(InputFileText, LeavesTheFileFreeAfterARefusal) {
+// The process's open file descriptors, as the kernel lists them.
+std::size_t OpenDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// A book refused for what it holds, and one refused for its size, is closed again: nothing keeps it open.
+TEST(InputFileText, ClosesTheBookItRefuses) {
   TempDir dir;
   WriteBytes(dir / "b.txt", Hex("EF BB BF 41"));
+  const std::size_t before = OpenDescriptors();
   EXPECT_EQ(InputFileText(dir / "b.txt").status.kind(), ErrorKind::kWrongEncoding);
-  std::filesystem::remove(dir / "b.txt");
-  WriteBytes(dir / "b.txt", "A");
-  EXPECT_EQ(InputFileText(dir / "b.txt").text, u"A");
+  EXPECT_EQ(OpenDescriptors(), before);
+  std::string bytes;
+  EXPECT_EQ(Env::Default().ReadFile(dir / "b.txt", 2, &bytes).kind(), ErrorKind::kTooLarge);
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace
