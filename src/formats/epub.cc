@@ -313,7 +313,7 @@ std::vector<TocEntry> NcxEntries(ZipReader& zip, const std::string& path, const 
 
 // A document's text, or why it has none.
 struct DocumentResult {
-  Refusal refusal;
+  FormatRefusal refusal;
   MarkupText markup;
   Encoding encoding = Encoding::kUtf8;
 };

@@ -2,7 +2,7 @@
 
 namespace shuxia {
 
-Refusal Refuse(FormatProblem problem, const std::filesystem::path& book, std::string reason) {
+FormatRefusal Refuse(FormatProblem problem, const std::filesystem::path& book, std::string reason) {
   ErrorKind kind = ErrorKind::kBadFormat;
   switch (problem) {
     case FormatProblem::kTooLarge:

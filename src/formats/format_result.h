@@ -25,33 +25,33 @@ enum class FormatProblem {
 };
 
 // A problem and the Status that explains it.
-struct Refusal {
+struct FormatRefusal {
   FormatProblem problem = FormatProblem::kNone;
   Status status;
 };
 
 // The refusal for `problem`: its Status has the kind of file failure it comes to (kTooLarge, kUndecodable, kEmpty,
 // else kBadFormat), names `book` and says `reason`, which names the document inside the book where there is one.
-Refusal Refuse(FormatProblem problem, const std::filesystem::path& book, std::string reason);
+FormatRefusal Refuse(FormatProblem problem, const std::filesystem::path& book, std::string reason);
 
 // A value, or the refusal that explains why there is none.
 template <typename T>
 class [[nodiscard]] FormatResult {
  public:
-  FormatResult(T value) : value_(std::move(value)) {}              // NOLINT: implicit on purpose
-  FormatResult(Refusal refusal) : refusal_(std::move(refusal)) {}  // NOLINT; REQUIRES: a problem
+  FormatResult(T value) : value_(std::move(value)) {}                    // NOLINT: implicit on purpose
+  FormatResult(FormatRefusal refusal) : refusal_(std::move(refusal)) {}  // NOLINT; REQUIRES: a problem
 
   bool ok() const { return refusal_.problem == FormatProblem::kNone; }
   FormatProblem problem() const { return refusal_.problem; }
   const Status& status() const { return refusal_.status; }
-  const Refusal& refusal() const { return refusal_; }
+  const FormatRefusal& refusal() const { return refusal_; }
   // REQUIRES: ok()
   const T& value() const& { return value_; }
   T& value() & { return value_; }
   T&& value() && { return std::move(value_); }
 
  private:
-  Refusal refusal_;
+  FormatRefusal refusal_;
   T value_{};
 };
 
