@@ -44,6 +44,20 @@ let saga = '';
 for (let i = 1; i <= 120; ++i) saga += `第${i}回　江湖夜雨第${i}遍\r\n\r\n` + novel;
 execFileSync('iconv', ['-f', 'UTF-8', '-t', 'GBK', '-o', path.join(books, 'saga.txt')], {input: saga});
 fs.writeFileSync(path.join(books, 'empty.txt'), ' \r\n\r\n\t\r\n');
+// An EPUB by pandoc, its title and author in its metadata, each poem a chapter; a page in GBK; no EPUB at all.
+const tang = fs.readFileSync(path.join(repo, 'tests/data/books/tang.utf8.txt'), 'utf8').replace(/\r/g, '');
+const poems = tang.split('\n\n').filter((p) => p.trim());
+execFileSync('pandoc', ['-f', 'markdown', '-t', 'epub3', '-o', path.join(books, 'tang.epub')], {
+  input: '---\ntitle: 唐诗八首\nauthor: 蘅塘退士\nlang: zh-CN\n---\n\n' +
+      poems.map((p) => { const [t, ...rest] = p.split('\n'); return `# ${t}\n\n` + rest.map((l) => `| ${l}`).join('\n'); })
+          .join('\n\n'),
+});
+execFileSync('iconv', ['-f', 'UTF-8', '-t', 'GBK', '-o', path.join(books, 'tang.gbk.html')], {
+  input: '<html><head><meta charset="gb2312"><title>唐诗</title></head><body>' +
+      poems.map((p) => { const [t, ...rest] = p.split('\n'); return `<h2>${t}</h2><p>${rest.join('<br>')}</p>`; })
+          .join('') + '</body></html>',
+});
+fs.writeFileSync(path.join(books, 'broken.epub'), '<html>no zip</html>');
 // A picture is no text: a PNG of the repository's own.
 fs.copyFileSync(path.join(repo, 'docs/form1.png'), path.join(books, 'picture.txt'));
 // Larger than any book may be (2 GiB), without taking the room: a sparse file.
@@ -76,6 +90,8 @@ const made = [
   {name: 'a Big5 book', book: 'tang-tw.big5.txt', title: '唐詩選', author: '李白等'},
   {name: 'a novel in volumes of 200k, by 全部下载', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏',
    size: 1, all: true, volumes: 3},
+  {name: 'an EPUB, its own title and author', book: 'tang.epub', title: '', author: ''},
+  {name: 'a page in GBK', book: 'tang.gbk.html', title: '唐诗选', author: '李白等'},
 ];
 
 const refused = [
@@ -86,6 +102,7 @@ const refused = [
    zh: /^内存不足/},
   {name: 'no title', book: 'tang.gbk.txt', title: '', author: '李白等', zh: /^请输入书名$/},
   {name: 'no book', book: null, title: '唐诗选', author: '李白等', zh: /^请选择TXT文件$/},
+  {name: 'no EPUB', book: 'broken.epub', title: '坏', author: '无', zh: /^不是EPUB电子书：/},
 ];
 
 const browser = await launch();
