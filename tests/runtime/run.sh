@@ -90,19 +90,22 @@ for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "
 # The essays 960 times over as one volume: over two megabytes of text, deflated in pieces joined into one stream.
 for i in $(seq 1 960); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book whole 古文全集 佚名
 # The novel as an EPUB made by pandoc, its title and author in its metadata and its chapters under titles that
-# no heading finder takes (第一回 becomes 一): the volume's chapter list is the book's own table of contents.
+# no heading finder takes (第一回 becomes 一): the volume's chapter list is the book's own table of contents. Its
+# first chapter, 楔子, is told three times over, so that at every size its first page ends inside it and 目录
+# opens on it.
 mkdir -p "$out/vol/epub"
 python3 - "$here/books/novel.txt" >"$out/books/epub.md" <<'PY' || fail_setup "cannot write the EPUB's source"
 import re, sys
 lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
 print('---\ntitle: 江湖夜雨记\nauthor: 无名氏\nlang: zh-CN\n---\n')
+chapter = ''
 for line in lines[1:]:
     heading = re.match(r'^[ \u3000]*(楔子|尾声|第(.)回)(.*)$', line)
     if heading:
-        title = heading.group(2) + heading.group(3) if heading.group(2) else heading.group(1) + heading.group(3)
-        print('\n# ' + title.strip() + '\n')
+        chapter = heading.group(2) + heading.group(3) if heading.group(2) else heading.group(1) + heading.group(3)
+        print('\n# ' + chapter.strip() + '\n')
     elif line.strip():
-        print(re.sub(r'([!-/:-@\[-`{-~])', r'\\\1', line.strip()) + '\n')
+        print((re.sub(r'([!-/:-@\[-`{-~])', r'\\\1', line.strip()) + '\n\n') * (3 if chapter == '楔子' else 1))
 PY
 pandoc "$out/books/epub.md" -t epub3 -o "$out/books/epub.epub" || fail_setup "pandoc failed on the EPUB"
 "$build/bin/shuxia-cli" "$out/books/epub.epub" --maker 测试 --output-dir "$out/vol/epub" >"$out/vol/epub.log" 2>&1 ||
