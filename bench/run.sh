@@ -7,8 +7,8 @@
 #   - jars no larger in all than the baseline's at every size;
 #   - peak memory at most 4 times the book's size plus 30 MB;
 #   - the same text as an EPUB (chapters of about 100 KB, each a document, with a table of contents) read and made
-#     into one volume and into 200k volumes in at most 1.5 times the time of the text as a .txt, the volumes' entries
-#     0, 1 and 2 equal.
+#     into one volume and into 200k volumes in at most 1.5 times the time of the text as a .txt, the volumes' text
+#     and chapter lists (1, 2) equal, and the split's descriptors (0) too.
 # Wall times assume an idle machine; CPU times (user + system) are shown beside them, and the load average at
 # the start and the end, so that a run on a busy machine can still be read.
 #
@@ -299,8 +299,11 @@ for size in 默认 200k; do
   [[ $size == 默认 ]] && label=default
   printf '%-7s %7s | .txt %6.2f s | .epub %6.2f s, %6.1f MiB | %6.2f of the .txt'"'"'s time\n' "$label" \
     "$(jar_count "$work/epub")" "$t_s" "$e_s" "$(calc "$e_kb / 1024")" "$ratio"
+  # The single volume's descriptor carries the book's size (the .txt's file, the EPUB's text): its 0 differs.
   for jar in "$work"/txt/same/*.jar; do
-    for entry in 0 1 2; do
+    entries=(1 2)
+    [[ $jar == *_part_* ]] && entries+=(0)
+    for entry in "${entries[@]}"; do
       cmp -s <(unzip -p "$jar" "$entry" 2>/dev/null) <(unzip -p "$work/epub/same/$(basename "$jar")" "$entry" 2>/dev/null) || {
         echo "  MISSED: $(basename "$jar") $entry differs between the .txt and the EPUB"
         failed=1
