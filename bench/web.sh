@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The page's figures: the size of its WebAssembly (raw, and gzipped as a web server would send it), the time
-# from the start of loading until it is ready, and the time to make a 10 MB GBK book (made from Debian's
-# fortunes-zh as bench/run.sh makes it) as one volume and in volumes of 200k in Debian's headless Chromium,
-# beside shuxia-cli making the same book on the same machine. The page's volumes of the first run are checked
-# byte for byte against shuxia-cli's. Medians of RUNS runs (default 3); run it on an idle machine.
+# The page's figures: the size of its WebAssembly (raw, and gzipped as a web server would send it), of what it
+# loads before a conversion is chosen and of the conversions' tables, the time from the start of loading until
+# it is ready, and the time to make a 10 MB GBK book (made from Debian's fortunes-zh as bench/run.sh makes it) as
+# one volume, in volumes of 200k and as one volume converted to traditional characters (s2t) in Debian's headless
+# Chromium, beside shuxia-cli making the same book on the same machine. The page's volumes of the first run are
+# checked byte for byte against shuxia-cli's. Medians of RUNS runs (default 3); run it on an idle machine.
 #
 #   bench/web.sh [NATIVE_BUILD]   (default build/release; the page comes from build/web and is built when missing)
 set -euo pipefail
@@ -36,8 +37,19 @@ size_of() { stat -c %s "$1"; }
 gzipped() { gzip -9c "$1" | wc -c; }
 kb() { awk "BEGIN { printf \"%.0f KB\", $1 / 1024 }"; }
 echo "WebAssembly: $(kb "$(size_of "$work/core.wasm")") raw, $(kb "$(gzipped "$work/core.wasm")") gzipped"
+# What the page loads before a conversion is chosen: the files of its folder; the conversions' tables are in
+# conversion/, s2t's the largest.
+first=$(find build/web/page -maxdepth 1 -type f | sort)
+all_of() { cat "$@" | wc -c; }
+all_gzipped() { cat "$@" | gzip -9c | wc -c; }
+# shellcheck disable=SC2086
 echo "The page as served: shuxia-worker.js $(kb "$(size_of "$worker")") ($(kb "$(gzipped "$worker")") gzipped);" \
-  "all files $(kb "$(cat build/web/page/* | wc -c)") ($(kb "$(cat build/web/page/* | gzip -9c | wc -c)") gzipped)"
+  "before a conversion is chosen $(kb "$(all_of $first)") ($(kb "$(all_gzipped $first)") gzipped)"
+tables=(build/web/page/conversion/*.js)
+s2t=(build/web/page/conversion/{s2t.conversion,STPhrases.table,STCharacters.table}.js)
+echo "The conversions' tables: $(kb "$(all_of "${tables[@]}")") in ${#tables[@]} files" \
+  "($(kb "$(all_gzipped "${tables[@]}")") gzipped); s2t loads $(kb "$(all_of "${s2t[@]}")")" \
+  "($(kb "$(all_gzipped "${s2t[@]}")") gzipped)"
 
 # The book, as bench/run.sh makes it.
 sed -e 's/\x1b\[[0-9;]*m//g' -e '/^%$/d' "$fortunes/chinese" "$fortunes/tang300" "$fortunes/song100" |
@@ -54,25 +66,28 @@ mkdir -p "$work/app"
 cp "$native/bin/shuxia-cli" build/web/bin/y.dat "$work/app/"
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 declare -A cli_s cli_mb
-sizes=(0 1)
-size_names=(默认 200k)
-labels=(default 200k)
-for index in "${sizes[@]}"; do
+# The cases: the page's size index, with a conversion after a colon; shuxia-cli's options for the same.
+cases=(0 1 0:s2t)
+cli_options=("--size 默认" "--size 200k" "--size 默认 --convert s2t")
+labels=(default 200k "default, s2t")
+for i in "${!cases[@]}"; do
+  index=${cases[$i]}
   times=() mems=()
   for ((r = 0; r < runs; r++)); do
     rm -rf "$work/cli"
+    # shellcheck disable=SC2086
     /usr/bin/time -f '%e %M' -o "$work/time" "$work/app/shuxia-cli" "$book" --title bench --author 佚名 \
-      --size "${size_names[$index]}" --output-dir "$work/cli" >/dev/null 2>&1
+      ${cli_options[$i]} --output-dir "$work/cli" >/dev/null 2>&1
     read -r s kb <"$work/time"
     times+=("$s") mems+=("$kb")
   done
-  mkdir -p "$work/compare/$index"
-  cp "$work/cli/bench"/*.jar "$work/compare/$index/"
+  mkdir -p "$work/compare/${index/:/-}"
+  cp "$work/cli/bench"/*.jar "$work/compare/${index/:/-}/"
   cli_s[$index]=$(printf '%s\n' "${times[@]}" | median)
   cli_mb[$index]=$(printf '%s\n' "${mems[@]}" | median | awk '{ printf "%.0f", $1 / 1024 }')
 done
 
-NODE_PATH=$node_modules node bench/web.mjs build/web/page "$book" "$runs" "$work/page" "${sizes[@]}" \
+NODE_PATH=$node_modules node bench/web.mjs build/web/page "$book" "$runs" "$work/page" "${cases[@]}" \
   --compare "$work/compare" >"$work/page.json"
 # field EXPRESSION: EXPRESSION of each run's JSON object `r`, one line per run.
 field() {
@@ -86,11 +101,12 @@ echo "Time to ready (page load to core loaded): $ready ms (median; runs: $(field
 [[ $same == true ]] || { echo "the page's volumes differ from shuxia-cli's" >&2; exit 1; }
 echo "The page's volumes of the first run equal shuxia-cli's byte for byte."
 echo
-printf '%-8s %8s | %14s | %14s %10s | %s\n' size volumes "page (Chromium)" "shuxia-cli" "peak MiB" "page / cli"
-for index in "${sizes[@]}"; do
-  page_ms=$(field "r.makeMs[$index]" | median)
-  volumes=$(field "r.volumes[$index]" | sed -n 1p)
-  printf '%-8s %8s | %12.2f s | %12.2f s %10s | %.1f\n' "${labels[$index]}" "$volumes" \
+printf '%-12s %8s | %14s | %14s %10s | %s\n' case volumes "page (Chromium)" "shuxia-cli" "peak MiB" "page / cli"
+for i in "${!cases[@]}"; do
+  index=${cases[$i]}
+  page_ms=$(field "r.makeMs['$index']" | median)
+  volumes=$(field "r.volumes['$index']" | sed -n 1p)
+  printf '%-12s %8s | %12.2f s | %12.2f s %10s | %.1f\n' "${labels[$i]}" "$volumes" \
     "$(awk "BEGIN { print $page_ms / 1000 }")" "${cli_s[$index]}" "${cli_mb[$index]}" \
     "$(awk "BEGIN { print $page_ms / 1000 / ${cli_s[$index]} }")"
 done

@@ -26,8 +26,9 @@ packages=(
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the page: emscripten (acorn for its optimised links), ICU's tools to cut ICU's data, dpkg-dev to unpack the
-  # libraries' source packages; headless Chromium and node for the browser tests (scripts/test-web.sh)
-  emscripten node-acorn icu-devtools dpkg-dev chromium nodejs
+  # libraries' source packages, OpenCC's data and opencc_dict for its conversion tables; headless Chromium and
+  # node for the browser tests (scripts/test-web.sh)
+  emscripten node-acorn icu-devtools dpkg-dev libopencc-data opencc chromium nodejs
   # asked for by the caller
   "$@"
 )

@@ -1,6 +1,8 @@
 // The page: it copies its fields into a request for the worker (shuxia-worker.js, the core as WebAssembly),
 // shows the outcome the core reports, and offers the volumes the core made under the names it gave them. It reads
-// no book and makes no file itself, and it asks the network for nothing.
+// no book and makes no file itself, and it asks the network for nothing. Its book options (更多选项) are judged by
+// the core as they are chosen, and remembered in the browser; the files a conversion needs are loaded from the
+// page's own folder when it is chosen, and handed to the worker.
 'use strict';
 
 (function() {
@@ -20,6 +22,18 @@
   const message = $('message');
   const downloads = $('downloads');
   const volumesList = $('volumes');
+  const report = $('report');
+  const more = $('more');
+  const moreSummary = $('more-summary');
+  const characters = $('characters');
+  const maxJar = $('max-jar');
+  const ownJar = $('own-jar');
+  const maxJarKb = $('max-jar-kb');
+  const convert = $('convert');
+  const optionsNote = $('options-note');
+  const sizeOptions = $('size-options');
+  const sizeByCharacters = $('size-by-characters');
+  const flags = {chapterCuts: $('chapter-cuts'), reflow: $('reflow'), tidy: $('tidy'), jad: $('jad')};
 
   let book = null;  // the chosen File
   let worker = null;
@@ -34,6 +48,206 @@
     loading.hidden = state !== 'loading';
   }
 
+  // ---- Files the core reads that the page loads only when they are needed (a conversion's tables). Each is a
+  // script of the page's own folder, PATH.js, which calls shuxiaPageFile(PATH, TEXT, NEEDS): a page opened from
+  // file:// may add a script of its folder, but may not fetch a file. The worker gets each file once, as bytes.
+  const pageFiles = new Map();  // path -> {text, needs}
+  const scriptLoads = new Map();  // path -> Promise: true once its script has handed the file over
+  let sentToWorker = new Set();  // paths the current worker has in its file system
+
+  window.shuxiaPageFile = (path, text, needs) => pageFiles.set(path, {text, needs});
+
+  function loadScript(path) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = path + '.js';
+      script.onload = () => pageFiles.has(path) ? resolve() : reject(new Error(path));
+      script.onerror = () => reject(new Error(path));
+      document.head.append(script);
+    });
+  }
+
+  function loadOnce(path) {
+    if (!scriptLoads.has(path)) {
+      scriptLoads.set(path, loadScript(path).then(() => true, () => {
+        scriptLoads.delete(path);  // another try later
+        return false;
+      }));
+    }
+    return scriptLoads.get(path);
+  }
+
+  // Loads the file at `path` and, in turn, the files it needs; resolves to the paths of those that loaded.
+  async function loadPageFile(path) {
+    if (!(await loadOnce(path))) return [];
+    const needed = await Promise.all(pageFiles.get(path).needs.map(loadPageFile));
+    return [path].concat(...needed);
+  }
+
+  // Hands the worker those of `paths` it does not have yet, to be written at /PATH in its file system.
+  function sendToWorker(paths) {
+    const files = [];
+    for (const path of new Set(paths)) {
+      if (sentToWorker.has(path)) continue;
+      sentToWorker.add(path);
+      files.push({path: '/' + path, bytes: new TextEncoder().encode(pageFiles.get(path).text).buffer});
+    }
+    if (files.length) worker.postMessage({type: 'files', files}, files.map((file) => file.bytes));
+  }
+
+  // The files of the conversion `name`, loaded and handed to the worker. A file that cannot be loaded is left
+  // out: the core then says which file of the conversion it could not read.
+  async function prepareConversion(name) {
+    if (name) sendToWorker(await loadPageFile('conversion/' + name + '.conversion'));
+  }
+
+  // ---- The book options: read from the section, judged by the core, summed up, remembered.
+  const optionsKey = 'shuxia.options';
+
+  // Digits as a person may type them: full-width, or grouped by commas or blanks.
+  function digits(text) {
+    return text.replace(/[０-９]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xFEE0)).replace(/[\s,，]/g, '');
+  }
+
+  // The options as the worker takes them, and what is wrong with the way a number was typed (the core judges
+  // the values; the page only that they are numbers).
+  function readOptions() {
+    // No number of characters, or 0, is none: volumes by the size row.
+    const chars = digits(characters.value).replace(/^0+/, '');
+    const kb = maxJar.value === 'own' ? digits(maxJarKb.value).replace(/^0+/, '') : maxJar.value;
+    let typo = null;
+    // In the words of the core's own refusals, with what was typed.
+    const typed = (text) => text.trim() ? '：' + text.trim() : '';
+    if (chars && !/^\d+$/.test(chars)) {
+      typo = {message: '每卷字数须为整数' + typed(characters.value),
+              en: 'characters per volume take a whole number' + typed(characters.value).replace('：', ': ')};
+    } else if (maxJar.value === 'own' && !/^\d+$/.test(kb)) {
+      typo = {message: 'JAR 大小的限制须为 KB 数' + typed(maxJarKb.value),
+              en: 'the jar size limit takes a number of KB' + typed(maxJarKb.value).replace('：', ': ')};
+    }
+    return {
+      options: {
+        characters: chars, maxJarKb: kb, convert: convert.value, chapterCuts: flags.chapterCuts.checked,
+        reflow: flags.reflow.checked, tidy: flags.tidy.checked, jad: flags.jad.checked,
+      },
+      typo,
+    };
+  }
+
+  // The conversions the core offers: the choices of 简繁转换, each with its word in the summary.
+  const conversionBrief = new Map();
+  let savedConvert = '';  // remembered, set once the core has named its conversions
+  function offerConversions(conversions) {
+    if (conversionBrief.size) return;
+    for (const c of conversions) {
+      conversionBrief.set(c.name, c.brief);
+      convert.append(new Option(c.zh + ' · ' + c.en + ' (' + c.name + ')', c.name));
+    }
+    if (conversionBrief.has(savedConvert)) convert.value = savedConvert;
+    summarize(readOptions());
+  }
+
+  // "≤ 64K · 繁体": what is set, in short, in the words and order of the window's summary.
+  function grouped(n) {
+    return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+  }
+  function summarize({options}) {
+    const parts = [];
+    if (/^\d+$/.test(options.maxJarKb)) {
+      const kb = Number(options.maxJarKb);
+      parts.push('≤ ' + (kb % 1024 === 0 ? kb / 1024 + 'M' : kb + 'K'));
+    }
+    if (options.convert) parts.push(conversionBrief.get(options.convert));
+    if (/^\d+$/.test(options.characters)) parts.push('每卷 ' + grouped(Number(options.characters)) + ' 字');
+    if (options.chapterCuts) parts.push('分章');
+    if (options.reflow) parts.push('合并断行');
+    if (options.tidy) parts.push('整理');
+    if (options.jad) parts.push('JAD');
+    moreSummary.textContent = parts.join(' · ');
+    // Characters a volume take the place of the size row, which says so.
+    const byCharacters = /^\d+$/.test(options.characters);
+    sizeOptions.hidden = byCharacters;
+    sizeByCharacters.hidden = !byCharacters;
+    if (byCharacters) {
+      const n = grouped(Number(options.characters));
+      sizeByCharacters.replaceChildren('每卷 ' + n + ' 字（更多选项） ');
+      const en = document.createElement('span');
+      en.lang = 'en';
+      en.textContent = n + ' characters a volume (More options)';
+      sizeByCharacters.append(en);
+    }
+  }
+
+  // The section as it stands, as typed: kept in the browser, and set again when the page opens.
+  function remember() {
+    const saved = {characters: characters.value, maxJar: maxJar.value, ownJarKb: maxJarKb.value,
+                   convert: conversionBrief.size ? convert.value : savedConvert};
+    for (const [name, box] of Object.entries(flags)) saved[name] = box.checked;
+    try {
+      localStorage.setItem(optionsKey, JSON.stringify(saved));
+    } catch (e) {
+      /* a browser that keeps nothing for this page: the options last until it is closed */
+    }
+  }
+
+  function recall() {
+    let saved = null;
+    try {
+      saved = JSON.parse(localStorage.getItem(optionsKey));
+    } catch (e) {
+      return;
+    }
+    if (!saved || typeof saved !== 'object') return;
+    const text = (value) => typeof value === 'string' ? value : '';
+    const offered = (select, value) => Array.from(select.options).some((option) => option.value === value);
+    characters.value = text(saved.characters);
+    maxJarKb.value = text(saved.ownJarKb);
+    if (offered(maxJar, saved.maxJar)) maxJar.value = saved.maxJar;
+    savedConvert = text(saved.convert);
+    for (const [name, box] of Object.entries(flags)) box.checked = saved[name] === true;
+  }
+
+  // A refusal of the options, shown in the section, which opens so that it is seen (options remembered from an
+  // earlier visit may be refused now).
+  function showNote(kind, message, en) {
+    more.open = true;
+    optionsNote.className = 'options-note ' + kind;
+    optionsNote.replaceChildren(message + ' ');
+    const english = document.createElement('span');
+    english.lang = 'en';
+    english.textContent = en;
+    optionsNote.append(english);
+    optionsNote.hidden = false;
+  }
+
+  // The core's judgement of the options (and of the names, which a jar limit must hold), the latest asked for.
+  let checkId = 0;
+  let checkTimer = 0;
+  function checkOptions() {
+    clearTimeout(checkTimer);
+    const id = ++checkId;  // an answer to an earlier question no longer counts
+    const read = readOptions();
+    optionsNote.hidden = true;
+    if (read.typo) {
+      showNote('warning', read.typo.message, read.typo.en);
+      return;
+    }
+    if (!worker || document.body.dataset.state === 'loading') return;  // checked once the core is ready
+    checkTimer = setTimeout(() => {
+      worker.postMessage({type: 'check', id, title: title.value, author: author.value, maker: maker.value,
+                          options: read.options});
+    }, 150);
+  }
+
+  function onOptionsChanged() {
+    ownJar.hidden = maxJar.value !== 'own';
+    const read = readOptions();
+    summarize(read);
+    remember();
+    checkOptions();
+    prepareConversion(read.options.convert);
+  }
+
   // A worker made from the function that shuxia-worker.js defines: a page opened from file:// may not start a
   // worker from a file, but it may from a blob of its own.
   function startWorker() {
@@ -41,6 +255,7 @@
     const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
     worker = new Worker(url);
     URL.revokeObjectURL(url);
+    sentToWorker = new Set();
     worker.onmessage = (event) => onWorkerMessage(event.data);
     worker.onerror = (event) => {
       event.preventDefault();
@@ -53,7 +268,13 @@
     switch (data.type) {
       case 'ready':
         if (!window.shuxiaReadyAt) window.shuxiaReadyAt = performance.now();
+        offerConversions(data.conversions);
         setState('ready');
+        checkOptions();
+        prepareConversion(convert.value);
+        break;
+      case 'check':
+        if (data.id === checkId && data.refusal) showNote('warning', data.refusal.message, data.refusal.en);
         break;
       case 'progress':
         progress.max = data.total;
@@ -62,7 +283,7 @@
       case 'outcome':
         busy = false;
         progress.hidden = true;
-        showOutcome(data.outcome, data.volumes);
+        showOutcome(data.outcome, data.volumes, data.lines);
         setState('ready');
         break;
       case 'failed':
@@ -80,9 +301,18 @@
     startWorker();
   }
 
-  function showMessage(warning, zh, en) {
+  function showMessage(warning, zh, en, lines = []) {
     $('message-zh').textContent = zh;
     $('message-en').textContent = en;
+    report.replaceChildren(...lines.map((line) => {
+      const li = document.createElement('li');
+      const english = document.createElement('span');
+      english.lang = 'en';
+      english.textContent = line.en;
+      li.append(line.zh + ' ', english);
+      return li;
+    }));
+    report.hidden = lines.length === 0;
     $('message-icon').textContent = warning ? '!' : 'i';
     message.className = 'message ' + (warning ? 'warning' : 'information');
     message.hidden = false;
@@ -99,22 +329,33 @@
     return bytes < 1024 ? bytes + ' B' : (bytes / 1024).toFixed(bytes < 10240 ? 1 : 0) + ' KB';
   }
 
-  function showOutcome(outcome, volumes) {
+  // A link that downloads `bytes` as `name`.
+  function downloadLink(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    links.push(url);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.textContent = name;
+    return a;
+  }
+
+  function showOutcome(outcome, volumes, lines) {
     withdrawVolumes();
-    showMessage(outcome.warning, outcome.message, outcome.en);
+    showMessage(outcome.warning, outcome.message, outcome.en, lines);
     if (!outcome.made) return;
     for (const volume of volumes) {
-      const url = URL.createObjectURL(new Blob([volume.bytes], {type: 'application/java-archive'}));
-      links.push(url);
-      const a = document.createElement('a');
-      a.href = url;
-      a.download = volume.name;
-      a.textContent = volume.name;
       const li = document.createElement('li');
+      const names = document.createElement('span');
+      names.className = 'names';
+      names.append(downloadLink(volume.name, volume.bytes, 'application/java-archive'));
+      if (volume.jad) {
+        names.append(downloadLink(volume.jad.name, volume.jad.bytes, 'text/vnd.sun.j2me.app-descriptor'));
+      }
       const size = document.createElement('span');
       size.className = 'size';
       size.textContent = sizeText(volume.bytes.byteLength);
-      li.append(a, size);
+      li.append(names, size);
       volumesList.append(li);
     }
     $('download-all').hidden = volumes.length < 2;
@@ -150,22 +391,32 @@
     if (file) chooseBook(file);
   });
 
-  form.addEventListener('submit', (event) => {
+  form.addEventListener('submit', async (event) => {
     event.preventDefault();
     if (busy || !worker) return;
-    busy = true;
+    const read = readOptions();
     withdrawVolumes();
+    if (read.typo) {
+      showMessage(true, read.typo.message, read.typo.en);
+      more.open = true;
+      return;
+    }
+    busy = true;
     message.hidden = true;
     progress.removeAttribute('value');
     progress.hidden = false;
     setState('making');
+    await prepareConversion(read.options.convert);
     worker.postMessage({
+      type: 'make',
       title: title.value,
       author: author.value,
       maker: maker.value,
       file: book,
-      size: Number(form.elements.size.value),
+      // Characters a volume take the place of the size: the size is not asked for then.
+      size: read.options.characters ? 0 : Number(form.elements.size.value),
       chineseFileNames: chinese.checked,
+      options: read.options,
     });
   });
 
@@ -186,6 +437,14 @@
     anchors.forEach((a, i) => setTimeout(() => a.click(), i * 300));
   });
 
+  for (const field of [characters, maxJarKb]) field.addEventListener('input', onOptionsChanged);
+  for (const field of [maxJar, convert, ...Object.values(flags)]) field.addEventListener('change', onOptionsChanged);
+  // A jar limit must hold the names too: they are judged again as they change.
+  for (const field of [title, author, maker]) field.addEventListener('change', checkOptions);
+
+  recall();
+  ownJar.hidden = maxJar.value !== 'own';
+  summarize(readOptions());
   startWorker();
   title.focus();
 })();

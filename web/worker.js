@@ -1,18 +1,32 @@
-// The worker around the core (linked after the module's own script). The page posts one message per press of
-// 制作: {title, author, maker, file, size, chineseFileNames}, `file` a File or null. The worker mounts the file
-// where the core can read it without copying it into memory, runs the core's Make, and posts back the progress,
-// the outcome and the volumes' bytes under the names the core gave them. Messages to the page:
-//   {type: 'ready'}                       the core is loaded
-//   {type: 'progress', done, total}       volumes finished so far
-//   {type: 'outcome', outcome, volumes}   outcome: {made, warning, message, zh, en}; volumes: [{name, bytes}]
-//   {type: 'failed', reason}              the module itself failed; this worker is of no further use
+// The worker around the core (linked after the module's own script). Messages from the page:
+//   {type: 'make', title, author, maker, file, size, chineseFileNames, options}
+//       one press of 制作; `file` a File or null; `options` as for 'check', with chapterCuts, reflow, tidy, jad
+//   {type: 'check', id, title, author, maker, options: {characters, maxJarKb, convert}}
+//       the options judged as 制作 would judge them (digits as text, "" when not set)
+//   {type: 'files', files: [{path, bytes}]}
+//       files the core reads (a conversion's tables), written into the module's file system
+// For a Make the worker mounts the book where the core can read it without copying it into memory, runs the
+// core's Make, and posts back the progress, the outcome and the volumes' bytes under the names the core gave them.
+// Messages to the page:
+//   {type: 'ready', conversions}              the core is loaded; conversions: [{name, zh, en, brief}], the
+//                                              conversions it offers, in its words
+//   {type: 'progress', done, total}            volumes finished so far
+//   {type: 'outcome', outcome, volumes, lines} outcome: {made, warning, message, en}; volumes: [{name, bytes,
+//                                              jad: {name, bytes} or null}]; lines: the report, [{zh, en}]
+//   {type: 'check', id, refusal}               refusal: {message, en}, or null when the options are fine
+//   {type: 'failed', reason}                   the module itself failed; this worker is of no further use
 
 var shuxiaReady = false;
 
 function shuxiaAnnounceReady() {
   if (shuxiaReady) return;
   shuxiaReady = true;
-  postMessage({type: 'ready'});
+  var conversions = [];
+  Module.shuxiaConversion = function(name, zh, en, brief) {
+    conversions.push({name: name, zh: zh, en: en, brief: brief});
+  };
+  _ShuxiaConversions();
+  postMessage({type: 'ready', conversions: conversions});
 }
 
 // A JavaScript string as a NUL-terminated UTF-16 string in the module's memory; free it with _free.
@@ -30,6 +44,17 @@ function shuxiaUtf8(text) {
   return at;
 }
 
+// Runs `call` with the strings placed in the module's memory (UTF-16 for texts of people, UTF-8 for the rest),
+// and frees them after.
+function shuxiaWithStrings(utf16, utf8, call) {
+  var strings = utf16.map(shuxiaUtf16).concat(utf8.map(shuxiaUtf8));
+  try {
+    return call(strings);
+  } finally {
+    strings.forEach(function(at) { _free(at); });
+  }
+}
+
 // Removes `path` and all below it from the module's file system.
 function shuxiaRemoveTree(path) {
   var node = FS.lookupPath(path).node;
@@ -43,17 +68,48 @@ function shuxiaRemoveTree(path) {
   }
 }
 
+function shuxiaOutcomeCatcher() {
+  var caught = {outcome: null};
+  Module.shuxiaOutcome = function(made, warning, message, en, workDirectory) {
+    caught.outcome = {made: made, warning: warning, message: message, en: en, workDirectory: workDirectory};
+  };
+  return caught;
+}
+
+function shuxiaCheck(request) {
+  var caught = shuxiaOutcomeCatcher();
+  var options = request.options;
+  shuxiaWithStrings([request.title, request.author, request.maker],
+                    [options.characters, options.maxJarKb, options.convert], function(s) {
+    _ShuxiaCheck(s[0], s[1], s[2], s[3], s[4], s[5]);
+  });
+  var refusal = caught.outcome && {message: caught.outcome.message, en: caught.outcome.en};
+  postMessage({type: 'check', id: request.id, refusal: refusal});
+}
+
+function shuxiaWriteFiles(files) {
+  files.forEach(function(file) {
+    var parts = file.path.split('/');
+    for (var i = 2; i < parts.length; ++i) {
+      var folder = parts.slice(0, i).join('/');
+      try { FS.mkdir(folder); } catch (e) { /* there already */ }
+    }
+    FS.writeFile(file.path, new Uint8Array(file.bytes));
+  });
+}
+
 function shuxiaMake(request) {
   var volumes = [];
-  var outcome = null;
+  var lines = [];
+  var caught = shuxiaOutcomeCatcher();
   Module.shuxiaProgress = function(done, total) {
     postMessage({type: 'progress', done: done, total: total});
   };
-  Module.shuxiaVolume = function(path, name) {
-    volumes.push({path: path, name: name});
+  Module.shuxiaVolume = function(path, name, jadPath, jadName) {
+    volumes.push({path: path, name: name, jadPath: jadPath, jadName: jadName});
   };
-  Module.shuxiaOutcome = function(made, warning, message, zh, en, workDirectory) {
-    outcome = {made: made, warning: warning, message: message, zh: zh, en: en, workDirectory: workDirectory};
+  Module.shuxiaLine = function(zh, en) {
+    lines.push({zh: zh, en: en});
   };
 
   var mounted = false;
@@ -65,28 +121,40 @@ function shuxiaMake(request) {
     mounted = true;
     bookPath = '/book/' + request.file.name;
   }
-  var strings = [shuxiaUtf16(request.title), shuxiaUtf16(request.author), shuxiaUtf16(request.maker),
-                 shuxiaUtf8(bookPath)];
+  var options = request.options;
   try {
-    _ShuxiaMake(strings[0], strings[1], strings[2], strings[3], request.size, request.chineseFileNames ? 1 : 0);
+    shuxiaWithStrings([request.title, request.author, request.maker],
+                      [bookPath, options.characters, options.maxJarKb, options.convert], function(s) {
+      _ShuxiaMake(s[0], s[1], s[2], s[3], request.size, request.chineseFileNames ? 1 : 0, s[4], s[5], s[6],
+                  options.chapterCuts ? 1 : 0, options.reflow ? 1 : 0, options.tidy ? 1 : 0, options.jad ? 1 : 0);
+    });
   } finally {
-    strings.forEach(function(at) { _free(at); });
     if (mounted) FS.unmount('/book');
   }
 
+  var buffers = [];
   var files = volumes.map(function(volume) {
-    return {name: volume.name, bytes: FS.readFile(volume.path)};
+    var file = {name: volume.name, bytes: FS.readFile(volume.path), jad: null};
+    buffers.push(file.bytes.buffer);
+    if (volume.jadPath) {
+      file.jad = {name: volume.jadName, bytes: FS.readFile(volume.jadPath)};
+      buffers.push(file.jad.bytes.buffer);
+    }
+    return file;
   });
+  var outcome = caught.outcome;
   // The volumes now live in the page: the module's file system keeps nothing from one Make to the next.
   if (outcome.workDirectory) shuxiaRemoveTree(outcome.workDirectory);
   delete outcome.workDirectory;
-  postMessage({type: 'outcome', outcome: outcome, volumes: files},
-              files.map(function(file) { return file.bytes.buffer; }));
+  postMessage({type: 'outcome', outcome: outcome, volumes: files, lines: lines}, buffers);
 }
 
 onmessage = function(event) {
+  var message = event.data;
   try {
-    shuxiaMake(event.data);
+    if (message.type === 'check') shuxiaCheck(message);
+    else if (message.type === 'files') shuxiaWriteFiles(message.files);
+    else shuxiaMake(message);
   } catch (e) {
     postMessage({type: 'failed', reason: String(e && e.message || e)});
   }

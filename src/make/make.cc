@@ -7,12 +7,12 @@
 #include <thread>
 #include <variant>
 
-#include "base/byte_size.h"
 #include "base/threads.h"
 #include "base/written_files.h"
 #include "formats/epub.h"
 #include "formats/html.h"
 #include "make/locations.h"
+#include "make/messages.h"
 #include "make/names.h"
 #include "make/options.h"
 #include "packaging/chapter_list.h"
@@ -36,42 +36,6 @@ namespace shuxia {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the user is told, in the window's words and in English.
-const Bilingual kMade = {"生成成功", "made"};
-const Bilingual kNoTitle = {"请输入书名", "the title is empty"};
-const Bilingual kNoAuthor = {"请输入作者", "the author is empty"};
-const Bilingual kNoBook = {"请选择TXT文件", "choose a TXT book"};
-const Bilingual kNotAnsiText = {"请把TXT转换为ANSI格式", "convert the book to ANSI (GBK) text"};
-const Bilingual kEmpty = {"TXT文件是空的", "the book is empty"};
-const Bilingual kCannotDecode = {"无法解码TXT文件", "cannot decode the book"};
-const Bilingual kNoSuchFile = {"找不到文件", "no such file"};
-const Bilingual kNotRegular = {"不是普通文件", "not a regular file"};
-const Bilingual kUnreadable = {"无法读取TXT文件", "cannot read the book"};
-const Bilingual kTooLarge = {"TXT文件太大（须小于" + ByteSizeText(kMaxBookBytes) + "）",
-                             "the book is too large (it must be under " + ByteSizeText(kMaxBookBytes) + ")"};
-const Bilingual kBadTemplate = {"无法使用模板文件y.dat", "cannot use the template y.dat"};
-const Bilingual kCannotCreate = {"无法创建目录", "cannot create the directory"};
-const Bilingual kCannotWrite = {"无法写入文件", "cannot write the file"};
-const Bilingual kTooLongText = {"书名、作者或制作者太长", "the title, author or maker is too long"};
-const Bilingual kOutOfMemory = {"内存不足", "out of memory"};
-const Bilingual kFailed = {"制作失败", "the Make failed"};
-const Bilingual kJarTooSmall = {"JAR大小的限制太小", "the jar size limit is too small"};
-const Bilingual kTooManyVolumes = {"分卷太多（最多65535卷）", "too many volumes (at most 65535)"};
-// Books that come as EPUB or HTML.
-const Bilingual kBookUnreadable = {"无法读取文件", "cannot read the book"};
-const Bilingual kBookTooLarge = {"文件太大（须小于" + ByteSizeText(kMaxBookBytes) + "）",
-                                 "the book is too large (it must be under " + ByteSizeText(kMaxBookBytes) + ")"};
-const Bilingual kNotEpubText = {"不是EPUB电子书", "not an EPUB book"};
-const Bilingual kEncryptedText = {"EPUB受DRM保护，无法读取", "the EPUB is protected by DRM and cannot be read"};
-const Bilingual kNoSpineText = {"EPUB中没有可读的文档", "the EPUB lists no document to read"};
-const Bilingual kMissingDocumentText = {"EPUB缺少文档", "a document of the EPUB is missing"};
-const Bilingual kOversizedText = {"EPUB中的文件解压后过大（疑为ZIP炸弹）",
-                                  "a file of the EPUB inflates too far (a zip bomb?)"};
-const Bilingual kUnsafeNameText = {"EPUB中有越出书外的文件名", "a name in the EPUB climbs out of the book"};
-const Bilingual kBrokenDocumentText = {"文档已损坏，无法读取", "a document of the book is broken beyond repair"};
-const Bilingual kUndecodableDocumentText = {"无法解码文档", "cannot decode a document of the book"};
-const Bilingual kNoTextText = {"书中没有文字", "the book has no text"};
 
 // The outcome for a failure while the volumes were being made.
 MakeOutcome FailVolumes(const Status& error) {

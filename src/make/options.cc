@@ -3,15 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "make/messages.h"
+#include "packaging/jar.h"
+#include "packaging/jar_size_cuts.h"
+#include "packaging/volume.h"
 #include "text/convert.h"
 
 namespace shuxia {
 namespace {
-
-const Bilingual kBadLevelText = {"压缩级别须为 1 到 12", "the compression level must be 1 to 12"};
-const Bilingual kBadCharactersText = {"每卷字数须为 1000 到 10000000",
-                                      "characters per volume must be 1000 to 10000000"};
-const Bilingual kJarLimitTooLarge = {"JAR 大小的限制须小于 4 GiB", "the jar size limit must be under 4 GiB"};
 
 // "s2t, t2s, …"
 std::string ConversionList() {
@@ -23,6 +22,22 @@ std::string ConversionList() {
 }  // namespace
 
 std::span<const std::string_view> KnownConversions() { return ConversionNames(); }
+
+std::span<const ConversionChoice> ConversionChoices() {
+  static constexpr ConversionChoice kChoices[] = {
+      {"s2t", "简体 → 繁体", "Simplified → Traditional", "繁体"},
+      {"t2s", "繁体 → 简体", "Traditional → Simplified", "简体"},
+      {"s2tw", "简体 → 台湾正体", "Simplified → Taiwan", "台湾正体"},
+      {"tw2s", "台湾正体 → 简体", "Taiwan → Simplified", "简体"},
+      {"s2twp", "简体 → 台湾正体（含词汇）", "Simplified → Taiwan, with phrases", "台湾正体"},
+      {"tw2sp", "台湾正体 → 简体（含词汇）", "Taiwan → Simplified, with phrases", "简体"},
+      {"s2hk", "简体 → 香港繁体", "Simplified → Hong Kong", "香港繁体"},
+      {"hk2s", "香港繁体 → 简体", "Hong Kong → Simplified", "简体"},
+      {"t2tw", "繁体 → 台湾正体", "Traditional → Taiwan", "台湾正体"},
+      {"t2hk", "繁体 → 香港繁体", "Traditional → Hong Kong", "香港繁体"},
+  };
+  return kChoices;
+}
 
 std::optional<MakeOutcome> OptionsProblem(const MakeRequest& request) {
   if (!request.convert.empty() && !IsConversionName(request.convert)) {
@@ -42,6 +57,28 @@ std::optional<MakeOutcome> OptionsProblem(const MakeRequest& request) {
     return Refusal(OutcomeKind::kBadLevel, kBadLevelText, std::to_string(request.level));
   }
   return std::nullopt;
+}
+
+std::optional<MakeOutcome> JarLimitProblem(const MakeRequest& request, Env& env) {
+  if (request.max_jar_bytes == 0) return std::nullopt;
+  Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);
+  if (!y_dat.ok()) return std::nullopt;
+  // The shortest book: one page, no chapters, names of one character where none are given yet.
+  VolumeBook book;
+  book.bn = u"b";
+  book.bookname = request.bookname.empty() ? u"书" : request.bookname;
+  book.an = book.bookname;
+  book.author = request.author.empty() ? u"书" : request.author;
+  book.maker = request.maker.empty() ? u"匿名" : request.maker;
+  book.level = request.level;
+  const std::uint64_t least =
+      SmallestJarLimit(std::u16string(kMinVolumeCharacters, u'中'), 0, book, y_dat.value());
+  if (request.max_jar_bytes >= least) return std::nullopt;
+  return Failure(OutcomeKind::kBadVolumeSize, kJarTooSmall,
+                 Status::Error(ErrorKind::kTooSmall, {},
+                               "a jar of " + std::to_string(request.max_jar_bytes) +
+                                   " bytes cannot hold the reader and a page of text; it needs at least " +
+                                   std::to_string(least)));
 }
 
 }  // namespace shuxia

@@ -1,5 +1,6 @@
-// Conversion between simplified and traditional Chinese (and the regional forms of the traditional) with the
-// OpenCC library and its standard configurations: phrases first, then characters, as the `opencc` tool does.
+// Conversion between simplified and traditional Chinese (and the regional forms of the traditional) with OpenCC's
+// standard configurations: phrases first, then characters, as the `opencc` tool does. The OpenCC library carries it
+// out where the build has it; the page applies the same configurations exported as tables (conversion_tables.h).
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,8 @@ bool IsConversionName(std::string_view name);
 class TextConverter {
  public:
   // Loads the configuration `name` (one of ConversionNames()). Fails with kRead, naming the configuration file
-  // and OpenCC's reason, when its data cannot be loaded (a missing data package).
+  // and OpenCC's reason, when its data cannot be loaded (a missing data package); with the tables, with kRead or
+  // kBadFormat naming the table that is missing or damaged.
   static Result<TextConverter> Create(std::string_view name);
 
   TextConverter() = default;

@@ -1,4 +1,4 @@
-// Builds without OpenCC (the page): the conversions are named, but none can be loaded.
+// Builds with neither OpenCC nor its tables: the conversions are named, but none can be loaded.
 #include <cassert>
 #include <string>
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -22,7 +23,9 @@
 #include <utility>
 
 #include "make/about.h"
+#include "make/report.h"
 #include "ui/dialogs.h"
+#include "ui/options_dialog.h"
 
 namespace shuxia {
 namespace {
@@ -55,6 +58,9 @@ constexpr ControlDescription kControls[] = {
     {Kind::kCheckBox, "Check1", "手机支持中文文件名", 5040, 480, 2200, 340},
     {Kind::kLabel, "Label2", "作者", 1300, 1260, 600, 240},
     {Kind::kTextBox, "Text2", "", 2160, 1180, 2540, 340},
+    // The book options, in the room under Check1: the button in line with 浏览, its summary below it.
+    {Kind::kPushButton, "Command5", "选项…", 4850, 1180, 990, 340},
+    {Kind::kLabel, "Label9", "", 4850, 1570, 2335, 240},
     {Kind::kLabel, "Label3", "制作", 1300, 1960, 600, 240},
     {Kind::kTextBox, "Text3", "", 2160, 1880, 2540, 340},
     {Kind::kLabel, "Label4", "内容", 1300, 2660, 600, 240},
@@ -79,8 +85,8 @@ static_assert(std::string_view(kControls[std::size(kControls) - 1].name) == "Lab
 // The controls that take the focus, by ascending tab index. All five option buttons are in the chain; only the
 // selected one is a tab stop (UpdateTabStops), so Tab meets it at its own place.
 constexpr const char* kTabOrder[] = {
-    "Text1",    "Text2",    "Text3",   "Text4",   "Command1", "Check1",  "Option1",
-    "Command2", "Command3", "Option2", "Option3", "Option4",  "Option5", "Command4",
+    "Text1",    "Text2",   "Text3",   "Text4",   "Command1", "Check1",   "Option1",  "Command2",
+    "Command3", "Option2", "Option3", "Option4", "Option5",  "Command4", "Command5",
 };
 
 // The address as Label7 shows it: without its scheme.
@@ -98,6 +104,8 @@ std::filesystem::path ToPath(const QString& text) {
 }
 
 }  // namespace
+
+Form1::~Form1() = default;
 
 int TwipsToPixels(int twips, double logical_dpi) { return static_cast<int>(std::lround(twips * logical_dpi / 1440.0)); }
 
@@ -126,6 +134,12 @@ Form1::Form1(Dialogs& dialogs, Places places, MakeOptions make_options, QWidget*
   const double dpi = shown_on ? shown_on->logicalDotsPerInch() : 96.0;
   setFixedSize(TwipsToPixels(kFormWidth, dpi), TwipsToPixels(kFormHeight, dpi));
   BuildControls(dpi);
+  if (!places_.settings_file.empty()) {
+    settings_ =
+        std::make_unique<QSettings>(QString::fromStdString(places_.settings_file.string()), QSettings::IniFormat);
+    book_options_ = LoadBookOptions(*settings_);
+  }
+  ShowBookOptions();
 
   if (shown_on) {
     // The client area is centred: the frame's size is not known before the window is shown.
@@ -193,7 +207,9 @@ void Form1::BuildControls(double logical_dpi) {
   Command2_ = findChild<QPushButton*>(QStringLiteral("Command2"));
   Command3_ = findChild<QPushButton*>(QStringLiteral("Command3"));
   Command4_ = findChild<QPushButton*>(QStringLiteral("Command4"));
+  Command5_ = findChild<QPushButton*>(QStringLiteral("Command5"));
   Label7_ = findChild<QLabel*>(QStringLiteral("Label7"));
+  Label9_ = findChild<QLabel*>(QStringLiteral("Label9"));
 
   // An address longer than the room left to the window's edge ends in "…"; the tool tip has it whole.
   if (Label7_->x() + Label7_->width() > width()) {
@@ -241,6 +257,7 @@ void Form1::BuildControls(double logical_dpi) {
   connect(Command2_, &QPushButton::clicked, this, &Form1::Make);
   connect(Command3_, &QPushButton::clicked, this, &Form1::qc);
   connect(Command4_, &QPushButton::clicked, this, &QWidget::close);
+  connect(Command5_, &QPushButton::clicked, this, &Form1::ShowOptions);
 }
 
 void Form1::UpdateTabStops() {
@@ -255,7 +272,9 @@ void Form1::qc() {
   Text4_->clear();
 }
 
-MakeRequest Form1::Request() const {
+MakeRequest Form1::Request() const { return RequestWith(book_options_); }
+
+MakeRequest Form1::RequestWith(const BookOptions& options) const {
   MakeRequest request;
   request.bookname = Text1_->text().toStdU16String();
   request.author = Text2_->text().toStdU16String();
@@ -269,7 +288,38 @@ MakeRequest Form1::Request() const {
   request.output_root = root.directory;
   request.create_output_root = root.create;
   request.application_directory = places_.template_directory;
+  ApplyBookOptions(options, &request);
   return request;
+}
+
+void Form1::ShowOptions() {
+  auto* dialog = new OptionsDialog(
+      book_options_, [this](const BookOptions& options) { return RequestWith(options); },
+      make_options_.env ? *make_options_.env : Env::Default(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    book_options_ = dialog->Chosen();
+    if (settings_) SaveBookOptions(book_options_, *settings_);
+    ShowBookOptions();
+  });
+  dialog->open();
+}
+
+void Form1::ShowBookOptions() {
+  const QString summary = BookOptionsSummary(book_options_);
+  const int room = width() - Label9_->x();
+  Label9_->resize(room, Label9_->height());
+  Label9_->setText(Label9_->fontMetrics().elidedText(summary, Qt::ElideRight, room));
+  Label9_->setToolTip(summary);
+  // 每卷字数 takes the place of the size row: its buttons stand greyed, saying why.
+  const bool by_characters = book_options_.characters_per_volume != 0;
+  const QString why = by_characters ? QStringLiteral("每卷字数已在“选项…”中设定：%1")
+                                          .arg(QString::fromStdString(Grouped(book_options_.characters_per_volume)))
+                                    : QString();
+  for (QRadioButton* option : Option_) {
+    option->setEnabled(!by_characters);
+    option->setToolTip(why);
+  }
 }
 
 void Form1::Make() {
@@ -285,7 +335,15 @@ void Form1::Make() {
     outcome.style = MessageStyle::kWarning;
     outcome.message = std::string("制作失败（") + e.what() + "）";
   }
-  dialogs_.ShowMessage(this, QStringLiteral("jar"), QString::fromStdString(MessageWithFolder(outcome)), outcome.style);
+  std::string shown = MessageWithFolder(outcome);
+  if (outcome.ok() && book_options_.any()) {
+    // What the options did, between the headline and the folder; the encoding is always the window's GBK.
+    std::string report;
+    const std::vector<Bilingual> lines = MadeReport(Request(), outcome);
+    for (std::size_t i = 1; i < lines.size(); ++i) report += lines[i].zh + "\n";
+    shown.insert(outcome.message.size(), "\n\n" + report.substr(0, report.size() - 1));
+  }
+  dialogs_.ShowMessage(this, QStringLiteral("jar"), QString::fromStdString(shown), outcome.style);
 }
 
 void Form1::Browse() {

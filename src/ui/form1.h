@@ -7,8 +7,10 @@
 #include <QRect>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 #include "make/make.h"
+#include "ui/book_options.h"
 #include "ui/output_root.h"
 
 class QCheckBox;
@@ -17,6 +19,7 @@ class QLineEdit;
 class QMimeData;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 
 namespace shuxia {
 
@@ -35,6 +38,7 @@ class Form1 : public QWidget {
   // `dialogs` must outlive the window. `make_options` go to every Make unchanged; their env, when set, is also
   // what the output root is probed with.
   Form1(Dialogs& dialogs, Places places, MakeOptions make_options = {}, QWidget* parent = nullptr);
+  ~Form1() override;
 
  public slots:
   // Empties Text1, Text2, Text3 and Text4, in that order; the size options and Check1 stay as they are.
@@ -53,10 +57,15 @@ class Form1 : public QWidget {
   void Make();
   void Browse();
   void UpdateTabStops();
+  // 选项…: the options dialog, modal to the window; the options it takes are remembered and summed up.
+  void ShowOptions();
 
  private:
   void BuildControls(double logical_dpi);
   MakeRequest Request() const;
+  MakeRequest RequestWith(const BookOptions& options) const;
+  // The summary beside 选项…, and the size row, which 每卷字数 takes the place of.
+  void ShowBookOptions();
   void OpenLink(const QString& target);
   // The first local file among the dragged URLs; empty when there is none.
   static QString DroppedBook(const QMimeData* mime);
@@ -64,6 +73,8 @@ class Form1 : public QWidget {
   Dialogs& dialogs_;
   const Places places_;
   const MakeOptions make_options_;
+  std::unique_ptr<QSettings> settings_;  // null: the options are not remembered
+  BookOptions book_options_;
 
   QLineEdit* Text1_ = nullptr;
   QLineEdit* Text2_ = nullptr;
@@ -75,7 +86,9 @@ class Form1 : public QWidget {
   QPushButton* Command2_ = nullptr;
   QPushButton* Command3_ = nullptr;
   QPushButton* Command4_ = nullptr;
+  QPushButton* Command5_ = nullptr;  // 选项…
   QLabel* Label7_ = nullptr;
+  QLabel* Label9_ = nullptr;  // the summary of the book options
 };
 
 }  // namespace shuxia

@@ -25,6 +25,8 @@ Places ProgramPlaces() {
   places.portable = location.portable;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty()) places.documents_directory = QDir(documents).filesystemAbsolutePath();
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  if (!config.isEmpty()) places.settings_file = QDir(config).filesystemAbsolutePath() / "options.ini";
   return places;
 }
 

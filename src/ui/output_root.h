@@ -14,6 +14,7 @@ struct Places {
   std::filesystem::path template_directory;   // holds y.dat: the Make's application directory
   bool portable = true;                       // y.dat lies beside the program
   std::filesystem::path documents_directory;  // the user's documents folder; empty when unknown
+  std::filesystem::path settings_file;        // where the book options are remembered; empty: nowhere
 };
 
 struct OutputRoot {

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "make/options.h"
 #include "packaging/chapter_list.h"
+#include "packaging/part_text.h"
 #include "packaging/volume_files.h"
 #include "support/fault_env.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
-#include "packaging/part_text.h"
 
 namespace shuxia {
 namespace {
@@ -99,6 +100,39 @@ TEST_F(MakeTest, RefusalsBeforeAnythingIsCreated) {
     EXPECT_TRUE(outcome.jars.empty()) << c.name;
     EXPECT_EQ(ListDir(out_), "") << c.name;
     EXPECT_EQ(ListDir(dir_.path()), ".hidden.txt app book.txt out") << c.name;
+  }
+}
+
+// Without the book, a jar limit that no book could take is refused as Make would refuse it, naming the least that
+// any book needs; a short book without chapters is made within that least. No template: Make's to report.
+TEST_F(MakeTest, JarLimitsNoBookCanTakeAreRefusedWithoutTheBook) {
+  request_.max_jar_bytes = 100;
+  std::optional<MakeOutcome> refused = JarLimitProblem(request_);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->kind, OutcomeKind::kBadVolumeSize);
+  const std::string said =
+      "JAR大小的限制太小（a jar of 100 bytes cannot hold the reader and a page of text; it needs at least ";
+  ASSERT_EQ(refused->message.substr(0, said.size()), said);
+  const std::uint64_t least = std::stoull(refused->message.substr(said.size()));
+  request_.max_jar_bytes = least;
+  EXPECT_FALSE(JarLimitProblem(request_));
+  const MakeOutcome made = Run();
+  EXPECT_TRUE(made.ok()) << made.message;
+
+  request_.max_jar_bytes = 0;
+  EXPECT_FALSE(JarLimitProblem(request_));
+  request_.max_jar_bytes = 100;
+  request_.application_directory = dir_ / "elsewhere";
+  EXPECT_FALSE(JarLimitProblem(request_));
+}
+
+// The front ends offer the conversions by readable names: one for each that Make knows, in its order.
+TEST(ConversionChoices, NameEveryKnownConversion) {
+  const std::span<const ConversionChoice> choices = ConversionChoices();
+  ASSERT_EQ(choices.size(), KnownConversions().size());
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    EXPECT_EQ(choices[i].name, KnownConversions()[i]);
+    EXPECT_FALSE(choices[i].zh.empty() || choices[i].en.empty() || choices[i].brief.empty()) << choices[i].name;
   }
 }
 

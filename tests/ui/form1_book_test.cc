@@ -36,7 +36,7 @@ class Form1BookTest : public QObject {
 
  private slots:
   void init() {
-    form_ = new Form1(dialogs_, Places{QDir(QDir::tempPath()).filesystemAbsolutePath(), true, {}});
+    form_ = new Form1(dialogs_, Places{QDir(QDir::tempPath()).filesystemAbsolutePath(), true, {}, {}});
     form_->show();
   }
   void cleanup() { delete form_; }

@@ -129,7 +129,7 @@ class Form1MakeTest : public QObject {
   }
   // A copy of the program in the application directory: portable (y.dat beside it) or installed.
   Places AppPlaces(bool portable = true) const {
-    return Places{QDir(App()).filesystemAbsolutePath(), portable, QFileInfo(Documents()).filesystemFilePath()};
+    return Places{QDir(App()).filesystemAbsolutePath(), portable, QFileInfo(Documents()).filesystemFilePath(), {}};
   }
 
   std::unique_ptr<QTemporaryDir> app_;

@@ -41,7 +41,7 @@ class Form1Test : public QObject {
  private slots:
   void init() {
     dialogs_ = new FakeDialogs;
-    form_ = new Form1(*dialogs_, Places{QDir(QDir::tempPath()).filesystemAbsolutePath(), true, {}});
+    form_ = new Form1(*dialogs_, Places{QDir(QDir::tempPath()).filesystemAbsolutePath(), true, {}, {}});
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_));
   }
@@ -98,6 +98,8 @@ class Form1Test : public QObject {
     row("Check1", "手机支持中文文件名", 1, QRect(336, 32, 147, 23));
     row("Label2", "作者", kNotCheckable, QRect(87, 84, 40, 16));
     row("Text2", "", kNotCheckable, QRect(144, 79, 169, 22));
+    row("Command5", "选项…", kNotCheckable, QRect(323, 79, 66, 22));
+    row("Label9", "", kNotCheckable, QRect(323, 105, 156, 16));  // the options' summary: none set
     row("Label3", "制作", kNotCheckable, QRect(87, 131, 40, 16));
     row("Text3", "", kNotCheckable, QRect(144, 125, 169, 23));
     row("Label4", "内容", kNotCheckable, QRect(87, 177, 40, 16));
@@ -204,11 +206,16 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QStringList>("order");
     const QStringList start = {"Text1", "Text2", "Text3", "Text4", "Command1", "Check1"};
-    QTest::newRow("Option1") << "Option1" << start + QStringList{"Option1", "Command2", "Command3", "Command4"};
-    QTest::newRow("Option2") << "Option2" << start + QStringList{"Command2", "Command3", "Option2", "Command4"};
-    QTest::newRow("Option3") << "Option3" << start + QStringList{"Command2", "Command3", "Option3", "Command4"};
-    QTest::newRow("Option5") << "Option5" << start + QStringList{"Command2", "Command3", "Option5", "Command4"};
-    QTest::newRow("back to Option1") << "Option1" << start + QStringList{"Option1", "Command2", "Command3", "Command4"};
+    QTest::newRow("Option1") << "Option1"
+                             << start + QStringList{"Option1", "Command2", "Command3", "Command4", "Command5"};
+    QTest::newRow("Option2") << "Option2"
+                             << start + QStringList{"Command2", "Command3", "Option2", "Command4", "Command5"};
+    QTest::newRow("Option3") << "Option3"
+                             << start + QStringList{"Command2", "Command3", "Option3", "Command4", "Command5"};
+    QTest::newRow("Option5") << "Option5"
+                             << start + QStringList{"Command2", "Command3", "Option5", "Command4", "Command5"};
+    QTest::newRow("back to Option1") << "Option1"
+                                     << start + QStringList{"Option1", "Command2", "Command3", "Command4", "Command5"};
   }
   void tabVisitsTheControlsInOrder() {
     QFETCH(QString, selected);

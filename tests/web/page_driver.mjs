@@ -91,11 +91,61 @@ export async function downloadsTo(page, dir) {
   };
 }
 
+// Sets the book options of the section 更多选项 as a person would leave them: `characters` and `ownJarKb` as
+// typed, `maxJar` the value of a choice of 每个 JAR 不超过 ('' no limit, '64', '128', '300', '1024', 'own'),
+// `convert` a conversion's name or '', and the flags chapterCuts, reflow, tidy, jad. What is not given is as the
+// page starts.
+export async function setOptions(page, options = {}) {
+  await page.evaluate((o) => {
+    const set = (id, value, event) => {
+      const field = document.getElementById(id);
+      field.value = value;
+      field.dispatchEvent(new Event(event, {bubbles: true}));
+    };
+    set('characters', o.characters ?? '', 'input');
+    // In the order a person would take, so that no half-set limit is judged on the way: the choice before the
+    // number when leaving a limit of one's own, the number before the choice when coming to one.
+    if (o.maxJar === 'own') {
+      set('max-jar-kb', o.ownJarKb ?? '', 'input');
+      set('max-jar', o.maxJar, 'change');
+    } else {
+      set('max-jar', o.maxJar ?? '', 'change');
+      set('max-jar-kb', o.ownJarKb ?? '', 'input');
+    }
+    set('convert', o.convert ?? '', 'change');
+    for (const [id, name] of [['chapter-cuts', 'chapterCuts'], ['reflow', 'reflow'], ['tidy', 'tidy'], ['jad', 'jad']]) {
+      const box = document.getElementById(id);
+      box.checked = o[name] === true;
+      box.dispatchEvent(new Event('change', {bubbles: true}));
+    }
+  }, options);
+}
+
+// What the section shows: its summary line, the note under it (a refusal of the options), the fields' values.
+export async function optionsShown(page) {
+  return page.evaluate(() => {
+    const value = (id) => document.getElementById(id).value;
+    const note = document.getElementById('options-note');
+    return {
+      open: document.getElementById('more').open,
+      summary: document.getElementById('more-summary').textContent,
+      note: note.hidden ? null : {zh: note.firstChild.textContent.trim(),
+                                  en: note.querySelector('[lang="en"]').textContent},
+      sizeRow: document.getElementById('size-options').hidden ? document.getElementById('size-by-characters').textContent
+                                                               : 'radios',
+      characters: value('characters'), maxJar: value('max-jar'), ownJarKb: value('max-jar-kb'),
+      convert: value('convert'),
+      flags: ['chapter-cuts', 'reflow', 'tidy', 'jad'].filter((id) => document.getElementById(id).checked),
+    };
+  });
+}
+
 // Fills the fields as a person would and presses 制作; waits for the outcome. `book` is a file path or null;
-// `beforeMake`, when given, is awaited just before 制作 is pressed. Returns {zh, en, warning, downloadsShown,
-// volumes: [{name}], makeMs}.
+// `options` are set as by setOptions; `beforeMake`, when given, is awaited just before 制作 is pressed. Returns
+// {zh, en, warning, downloadsShown, volumes: [{name}], report: [{zh, en}], makeMs}; `volumes` names every file
+// offered, each .jar followed by its .jad.
 export async function make(page, {title = '', author = '', maker = '', book = null, size = 0, chinese = true,
-                                  beforeMake = null}) {
+                                  options = {}, beforeMake = null}) {
   await page.click('#Command3');  // 清除
   if (book) {
     const input = await page.$('#book');
@@ -105,7 +155,8 @@ export async function make(page, {title = '', author = '', maker = '', book = nu
   await page.$eval('#Text1', (el, v) => { el.value = v; }, title);
   await page.$eval('#Text2', (el, v) => { el.value = v; }, author);
   await page.$eval('#Text3', (el, v) => { el.value = v; }, maker);
-  await page.click(`#Option${size + 1}`);
+  await setOptions(page, options);
+  if (!options.characters) await page.click(`#Option${size + 1}`);
   const checked = await page.$eval('#Check1', (el) => el.checked);
   if (checked !== chinese) await page.click('#Check1');
   if (beforeMake) await beforeMake();
@@ -120,6 +171,10 @@ export async function make(page, {title = '', author = '', maker = '', book = nu
     warning: document.getElementById('message').classList.contains('warning'),
     downloadsShown: !document.getElementById('downloads').hidden,
     volumes: Array.from(document.querySelectorAll('#volumes a')).map((a) => ({name: a.download})),
+    report: Array.from(document.querySelectorAll('#report li')).map((li) => ({
+      zh: li.firstChild.textContent.trim(),
+      en: li.querySelector('[lang="en"]').textContent,
+    })),
     makeMs: ms,
   }), makeMs);
 }
@@ -133,8 +188,9 @@ export async function download(page, dir, {all = false} = {}) {
   } else {
     // One at a time, as a person would: each link a moment after the download before it has ended (Chromium
     // starts no download for a click that follows too closely on many others).
+    const anchors = await page.$$('#volumes a');
     for (let i = 0; i < count; ++i) {
-      await page.click(`#volumes li:nth-child(${i + 1}) a`);
+      await anchors[i].click();
       await downloads.wait(i + 1);
       await new Promise((resolve) => setTimeout(resolve, 300));
     }
