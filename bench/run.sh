@@ -9,6 +9,9 @@
 #   - with the volumes' own font (--font 12): the 200k split and the single volume in at most 1.2 times their time
 #     without it, every 200k volume's jar at most 1.5 times its size without it; the ratio shown for 12, 16 and
 #     24 px (the first volume's, the median one's and the largest).
+#   - the same text as an EPUB (chapters of about 100 KB, each a document, with a table of contents) read and made
+#     into one volume and into 200k volumes in at most 1.5 times the time of the text as a .txt, the volumes' text
+#     and chapter lists (1, 2) equal, and the split's descriptors (0) too.
 # Wall times assume an idle machine; CPU times (user + system) are shown beside them, and the load average at
 # the start and the end, so that a run on a busy machine can still be read.
 #
@@ -318,6 +321,88 @@ else
   echo "font: NOT RUN (the build made no pixel fonts)"
 fi
 
+# The same text as an EPUB: its lines in chapters of about 100 KB, each chapter a document under a heading
+# (第N章) that its table of contents names, every line a paragraph; beside it the same text as a .txt in GBK (the
+# lines' white space collapsed as HTML collapses it, the headings as lines of their own). Both make the same
+# volumes: the EPUB's chapters from its table of contents, the .txt's from the heading finder.
+python3 - "$book" "$work/same.txt" "$work/same.epub" <<'PY'
+import html, re, sys, zipfile
+book, txt, epub = sys.argv[1:]
+# Control characters have no place in XML: they go from both.
+lines = [re.sub(r'[ \t\r\n\f]+', ' ', re.sub(r'[\x00-\x08\x0b\x0e-\x1f\x7f]', '', l)).strip()
+         for l in open(book, encoding='gbk', errors='replace')]
+lines = [l for l in lines if l]
+chapters, size = [[]], 0
+for line in lines:
+    if size > 100_000:
+        chapters.append([])
+        size = 0
+    chapters[-1].append(line)
+    size += len(line.encode())
+text = []
+for n, chapter in enumerate(chapters, 1):
+    text += [f'第{n}章'] + chapter
+open(txt, 'w', encoding='gbk', errors='replace', newline='').write('\r\n'.join(text))
+e = html.escape
+with zipfile.ZipFile(epub, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr(zipfile.ZipInfo('mimetype'), 'application/epub+zip', zipfile.ZIP_STORED)
+    z.writestr('META-INF/container.xml', '<?xml version="1.0"?><container version="1.0" '
+               'xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles><rootfile '
+               'full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/></rootfiles></container>')
+    items = ''.join(f'<item id="c{n}" href="c{n}.xhtml" media-type="application/xhtml+xml"/>'
+                    for n in range(1, len(chapters) + 1))
+    spine = ''.join(f'<itemref idref="c{n}"/>' for n in range(1, len(chapters) + 1))
+    z.writestr('OEBPS/content.opf', '<?xml version="1.0" encoding="UTF-8"?><package xmlns="http://www.idpf.org/2007/opf" '
+               'version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>bench</dc:title>'
+               '<dc:creator>佚名</dc:creator></metadata><manifest><item id="nav" href="nav.xhtml" '
+               f'media-type="application/xhtml+xml" properties="nav"/>{items}</manifest><spine>{spine}</spine></package>')
+    links = ''.join(f'<li><a href="c{n}.xhtml">第{n}章</a></li>' for n in range(1, len(chapters) + 1))
+    z.writestr('OEBPS/nav.xhtml', '<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" '
+               'xmlns:epub="http://www.idpf.org/2007/ops"><head><title>bench</title></head><body>'
+               f'<nav epub:type="toc"><ol>{links}</ol></nav></body></html>')
+    for n, chapter in enumerate(chapters, 1):
+        body = ''.join(f'<p>{e(l)}</p>\n' for l in chapter)
+        z.writestr(f'OEBPS/c{n}.xhtml', '<?xml version="1.0" encoding="UTF-8"?><html '
+                   f'xmlns="http://www.w3.org/1999/xhtml"><head><title>{n}</title></head><body><h2>第{n}章</h2>\n'
+                   f'{body}</body></html>')
+PY
+echo
+echo "The same text as an EPUB ($(stat -c %s "$work/same.epub") bytes; the .txt $(stat -c %s "$work/same.txt") bytes):"
+for size in 默认 200k; do
+  txt_s=() epub_s=() epub_kb=()
+  for ((r = 0; r < runs; r++)); do
+    read -r s cpu kb < <(time_run "$work/txt" "$app/shuxia-cli" "$work/same.txt" --title same --author 佚名 \
+      --size "$size" --output-dir "$work/txt")
+    txt_s+=("$s")
+    read -r s cpu kb < <(time_run "$work/epub" "$app/shuxia-cli" "$work/same.epub" --title same --author 佚名 \
+      --size "$size" --output-dir "$work/epub")
+    epub_s+=("$s") epub_kb+=("$kb")
+  done
+  t_s=$(printf '%s\n' "${txt_s[@]}" | median)
+  e_s=$(printf '%s\n' "${epub_s[@]}" | median)
+  e_kb=$(printf '%s\n' "${epub_kb[@]}" | median)
+  ratio=$(calc "$e_s / $t_s")
+  label=$size
+  [[ $size == 默认 ]] && label=default
+  printf '%-7s %7s | .txt %6.2f s | .epub %6.2f s, %6.1f MiB | %6.2f of the .txt'"'"'s time\n' "$label" \
+    "$(jar_count "$work/epub")" "$t_s" "$e_s" "$(calc "$e_kb / 1024")" "$ratio"
+  # The single volume's descriptor carries the book's size (the .txt's file, the EPUB's text): its 0 differs.
+  for jar in "$work"/txt/same/*.jar; do
+    entries=(1 2)
+    [[ $jar == *_part_* ]] && entries+=(0)
+    for entry in "${entries[@]}"; do
+      cmp -s <(unzip -p "$jar" "$entry" 2>/dev/null) <(unzip -p "$work/epub/same/$(basename "$jar")" "$entry" 2>/dev/null) || {
+        echo "  MISSED: $(basename "$jar") $entry differs between the .txt and the EPUB"
+        failed=1
+      }
+    done
+  done
+  if (($(calc "($ratio > 1.5)"))); then
+    echo "  MISSED: the EPUB takes more than 1.5 times the .txt's time"
+    failed=1
+  fi
+done
+
 echo
 echo "Columns: wall and CPU (user + system) seconds, peak resident MiB, total jar bytes; the wall time, the CPU time"
 echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared between the two sides; a difference"
@@ -325,7 +410,7 @@ echo "shows above."
 echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.6 and bytes <= 0.98; bytes <= 1 at every size;"
 echo "64K (--max-jar 64K): time <= 2 x the 200k split's, every jar <= 65,536 bytes;"
 echo "--font 12: time <= 1.2 x the same without it, every 200k volume <= 1.5 x its size without it;"
-echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB."
+echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB; the EPUB <= 1.5 x the .txt's time."
 echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 if ((failed)); then
   echo "RESULT: a target was missed"

@@ -105,6 +105,34 @@ int main(int argc, char** argv) {
   for (const auto& [name, text] : chapter_texts)
     Write(out / "chapters" / name, std::string("\x05\x00", 2) + Utf16(text));
 
+  // The EPUB target: the archives whole (first byte 0) and a page (2); its entries to be archived (1) are
+  // readable seeds in fuzz/corpus/epub.
+  const std::string container =
+      "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\" "
+      "media-type=\"application/oebps-package+xml\"/></rootfiles></container>";
+  const std::string opf =
+      "<package version=\"3.0\"><metadata><title>书</title><creator>某</creator></metadata><manifest>"
+      "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>"
+      "<item id=\"a\" href=\"a.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>"
+      "<spine><itemref idref=\"a\"/></spine></package>";
+  const std::string nav =
+      "<html><body><nav epub:type=\"toc\"><ol><li><a href=\"a.xhtml#c1\">第一章</a></li></ol></nav></body></html>";
+  const std::string page = "<html><body><h1 id=\"c1\">第一章</h1><p>正文<br/>次行</p></body></html>";
+  const std::vector<std::pair<std::string, std::string>> epub = {
+      {"mimetype", "application/epub+zip"},
+      {"META-INF/container.xml", container},
+      {"OEBPS/content.opf", opf},
+      {"OEBPS/nav.xhtml", nav},
+      {"OEBPS/a.xhtml", page},
+  };
+  std::vector<RawEntry> stored;
+  for (const auto& [name, bytes] : epub) stored.push_back({name, bytes});
+  Write(out / "epub" / "deflated", std::string(1, '\0') + shuxia::testing::MakeZip(epub));
+  Write(out / "epub" / "stored", std::string(1, '\0') + RawZip(stored));
+  Write(out / "epub" / "page_gbk",
+        "\x02<html><head><meta charset=\"gbk\"><title>\xCA\xE9</title></head><body><h2>\xB5\xDA\xD2\xBB\xD5\xC2</h2>"
+        "<p>\xD5\xFD\xCE\xC4</p></body></html>");
+
   // The glyphs target: how the font part is read, its length, the part, then UTF-16LE text. A font of three
   // glyphs in cells of 4 x 5: a file, and (read as a head and glyphs) its head and undeflated glyphs.
   shuxia::FontFile font;

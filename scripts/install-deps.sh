@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain; help2man makes the man pages from the programs' --help
   g++ cmake ninja-build pkg-config help2man
-  # core libraries
-  libicu-dev libzip-dev libdeflate-dev libopencc-dev zlib1g-dev
+  # core libraries (libxml2: the documents of EPUB and HTML books)
+  libicu-dev libzip-dev libdeflate-dev libopencc-dev zlib1g-dev libxml2-dev
   # front ends; Qt's own translations, so that its dialogs speak the user's language
   libcli11-dev qt6-base-dev libqt6gui6 qt6-translations-l10n
   # the reader: compiler, a JDK for its tests and bytecode checks, JUnit, the shrinker, the deflater of its template
@@ -17,6 +17,8 @@ packages=(
   libgtest-dev zip unzip xvfb xauth
   # real Chinese text: tests/data/books/make.sh and bench/detect.sh make their samples from it
   fortunes-zh opencc
+  # EPUB books of the formats tests by two producers, and their validator (tests/formats/make_books.sh)
+  pandoc dbtoepub epubcheck
   # the reader on J2ME runtimes: a private X display, keys, screen pictures and their comparison
   xdotool x11-utils x11-apps imagemagick bc python3-xlib
   # a font that shows Chinese in the window

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the WebAssembly core with Debian's emscripten from Debian's own source packages:
-# zlib, libdeflate, libzip, and of ICU the common library, the charset detector and a data package cut to the
+# zlib, libdeflate, libzip, libxml2, and of ICU the common library, the charset detector and a data package cut to the
 # converters the core opens. The sources are fetched with `apt-get source` through a private apt configuration
 # under DIR (its deb-src entries are the machine's own deb entries, so /etc/apt stays as it is) and everything is
 # built under DIR: sources in DIR/src, the result in DIR/prefix (include/, lib/). Each library is built once;
@@ -178,5 +178,16 @@ if [[ ! -f $prefix/lib/libicu.a ]]; then
   mkdir -p "$prefix/include/unicode"
   cp "$icu"/common/unicode/*.h "$icu"/i18n/unicode/*.h "$prefix/include/unicode/"
   du -b "$data/out/$name.dat" | awk '{printf "web deps: ICU data %d bytes\n", $1}' >&2
+fi
+if [[ ! -f $prefix/lib/libxml2.a ]]; then
+  # Only the XML and HTML parsers and the tree: no network, no iconv (the core hands it UTF-8 only), no
+  # compression, no programs. Its threads stay on: this version's code without them does not compile where
+  # pthread.h exists, and emscripten's single-threaded pthread functions serve it.
+  tree=$(source_of libxml2)
+  cmake_library libxml2 "$tree" \
+    -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
+    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_THREAD_ALLOC=OFF \
+    -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_MODULES=OFF \
+    -DLIBXML2_WITH_DEBUG=OFF -DLIBXML2_WITH_MEM_DEBUG=OFF -DLIBXML2_WITH_RUN_DEBUG=OFF
 fi
 log "ready in $prefix"

@@ -369,8 +369,9 @@
       return;
     }
     bookName.textContent = book.name + ' (' + sizeText(book.size) + ')';
-    // As the command line does: a book's title is its file name, unless one was typed.
-    if (!title.value) title.value = book.name.replace(/\.txt$/i, '');
+    // As the command line does: a plain-text book's title is its file name, unless one was typed; an EPUB or a
+    // page names its own (the core takes it, or the file name, when the title is left empty).
+    if (!title.value && !/\.(epub|html?|xhtml)$/i.test(book.name)) title.value = book.name.replace(/\.txt$/i, '');
   }
 
   bookInput.addEventListener('change', () => chooseBook(bookInput.files[0]));

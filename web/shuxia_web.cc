@@ -124,6 +124,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaMake(const char16_t* title, const cha
   // a command line, so a hidden file is a book too.
   request.encoding = shuxia::BookEncoding::kAuto;
   request.book_named_explicitly = !request.filename.empty();
+  // An EPUB or a page without a title of its own is named after its file, as on the command line (the page fills
+  // in a plain-text book's file name itself).
+  if (shuxia::BookFormatOf(request.filename) != shuxia::BookFormat::kText) {
+    request.default_bookname = request.filename.stem().u16string();
+  }
 
   // Options that no book could change are refused first, as the command line refuses them, in Make's words.
   if (std::optional<shuxia::MakeOutcome> refused = OptionsRefused(request)) {

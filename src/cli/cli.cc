@@ -31,29 +31,55 @@ constexpr std::string_view kProgramName = "shuxia-cli";
 constexpr int kProgressMinVolumes = 4;
 
 constexpr std::string_view kHelp =
-    R"(把TXT电子书制作成J2ME手机的JAR电子书。
-Turns .txt books into .jar e-books for J2ME phones.
+    R"(把TXT、EPUB或HTML电子书制作成J2ME手机的JAR电子书。
+Turns .txt, .epub and .html books into .jar e-books for J2ME phones.
 
 用法 Usage:
   shuxia-cli 书.txt... --author 作者 [选项]
+  shuxia-cli 书.epub|书.html... [--author 作者] [选项]
   shuxia-cli BOOK.txt... --author AUTHOR [options]
+  shuxia-cli BOOK.epub|BOOK.html... [--author AUTHOR] [options]
   shuxia-cli - --title T --author A [...]   （标准输入 / standard input）
 
+书 Books:
+  .txt              纯文本，编码见 --encoding
+                    plain text, in the encoding --encoding says
+  .epub             EPUB 2 或 3：按书脊顺序读出各文档的文字（段落、标题
+                    各占一行），章节取自书中的目录，书名和作者取自书中
+                    信息；受DRM保护、损坏或不是EPUB的书会被拒绝
+                    EPUB 2 or 3: the text of its documents in the order
+                    of its spine (paragraphs and headings a line each),
+                    the chapters from its own table of contents, title
+                    and author from its metadata; a book protected by
+                    DRM, broken or no EPUB is refused
+  .html .htm .xhtml 一个网页：文字规则同 EPUB，章节取自其标题元素，编码
+                    取自字节顺序标记、meta 或自动识别
+                    one page: the text as in an EPUB, the chapters from
+                    its heading elements, the encoding from its byte-order
+                    mark, its meta element or told from the bytes
+  给出的 --title、--author 优先于书中的信息。
+  --title and --author, when given, win over what the book says.
+
 选项 Options:
-  --author A        作者（必填）
-                    the author (required)
-  --title T         书名；默认为文件名去掉 .txt；只能用于一本书；
-                    从标准输入读取时必填
-                    the title; defaults to the file name without .txt;
-                    one book only; required with -
+  --author A        作者（TXT 书必填；EPUB、HTML 默认取自书中）
+                    the author (required for a .txt book; an EPUB or HTML
+                    book's own by default)
+  --title T         书名；默认取自书中（EPUB、HTML），否则为文件名去掉
+                    扩展名；只能用于一本书；从标准输入读取时必填
+                    the title; by default the book's own (EPUB, HTML),
+                    else the file name without its extension; one book
+                    only; required with -
   --maker M         制作者；默认为“匿名”
                     the maker; "匿名" when not given
   --size S          分卷：默认（不分卷）、200k、500k、800k、1500k
                     volumes: default (one volume), 200k, 500k, 800k, 1500k
-  --encoding E      书的编码：auto（默认，自动识别）、gbk、gb18030、
-                    utf-8、utf-16le、utf-16be、big5
-                    the book's encoding: auto (the default: told from the
-                    bytes), gbk, gb18030, utf-8, utf-16le, utf-16be, big5
+  --encoding E      TXT 书的编码：auto（默认，自动识别）、gbk、gb18030、
+                    utf-8、utf-16le、utf-16be、big5（HTML 只认 auto、
+                    gbk 以外的编码，EPUB 不用）
+                    a .txt book's encoding: auto (the default: told from
+                    the bytes), gbk, gb18030, utf-8, utf-16le, utf-16be,
+                    big5 (an HTML page takes those but auto and gbk; an
+                    EPUB none)
                     auto 依次看字节顺序标记、UTF-8、UTF-16，再在 GBK 与
                     Big5 之间选择；无法干净解码的书会被拒绝。gbk 与窗口
                     相同：无效字节成为 �。
@@ -217,13 +243,13 @@ std::optional<std::vector<int>> ParseFontSizes(std::string_view list) {
   }
 }
 
-// The title a book gets without --title: its file name, less a ".txt" in any case.
+// The title a book gets without --title when it names none itself: its file name, less an extension of a book
+// (.txt, .epub, .html, .htm, .xhtml) in any case.
 std::u16string TitleFromFileName(const std::string& book) {
-  std::string name = fs::path(book).filename().string();
-  if (name.size() > 4 && AsciiLower(std::string_view(name).substr(name.size() - 4)) == ".txt") {
-    name.resize(name.size() - 4);
-  }
-  return Utf8ToText(name);
+  const fs::path name = fs::path(book).filename();
+  const std::string extension = AsciiLower(name.extension().string());
+  if (extension == ".txt" || BookFormatOf(name) != BookFormat::kText) return Utf8ToText(name.stem().string());
+  return Utf8ToText(name.string());
 }
 
 // What CLI11 could not parse, in both languages.
@@ -323,7 +349,11 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
     parsed->font_sizes = std::move(*sizes);
   }
   if (parsed->books.empty()) return Said({"缺少TXT文件", "no book given"});
-  if (!parsed->author) return Said({"缺少 --author", "--author is required"});
+  // A plain-text book names no author of its own; an EPUB or a page may.
+  const bool plain_text = std::any_of(parsed->books.begin(), parsed->books.end(), [](const std::string& book) {
+    return book == kStandardInput || BookFormatOf(book) == BookFormat::kText;
+  });
+  if (!parsed->author && plain_text) return Said({"缺少 --author", "--author is required"});
   if (parsed->title && parsed->books.size() > 1) {
     return Said({"--title 只能用于一本书", "--title takes one book only"});
   }
@@ -413,7 +443,12 @@ MakeRequest RequestFor(const Arguments& arguments) {
 bool MakeBook(const std::string& book, const Arguments& arguments, const fs::path& output_root,
               const CliContext& context, std::ostream& out, std::ostream& err) {
   MakeRequest request = RequestFor(arguments);
-  request.bookname = arguments.title ? Utf8ToText(*arguments.title) : TitleFromFileName(book);
+  // A title given, even an empty one, is the user's; without one the book's own title or its file's name.
+  if (arguments.title) {
+    request.bookname = Utf8ToText(*arguments.title);
+  } else if (book != kStandardInput) {
+    request.default_bookname = TitleFromFileName(book);
+  }
   request.output_root = output_root;
   request.application_directory = context.application_directory;
   if (book == kStandardInput) {
@@ -430,7 +465,7 @@ bool MakeBook(const std::string& book, const Arguments& arguments, const fs::pat
   MakeOptions options = context.make;
   std::optional<ProgressLine> progress;
   if (context.is_terminal) {
-    progress.emplace(err, request.bookname);
+    progress.emplace(err, request.bookname.empty() ? request.default_bookname : request.bookname);
     options.progress = [&progress](int done, int total) { progress->Update(done, total); };
   } else {
     options.progress = nullptr;
@@ -462,7 +497,9 @@ int Run(std::span<const std::string> args, const CliContext& context, std::ostre
   }
   if (!problem.empty()) {
     err << kProgramName << ": " << problem << '\n'
-        << kProgramName << ": 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]   (--help)\n";
+        << kProgramName
+        << ": 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]; BOOK.epub|BOOK.html... [options]"
+           "   (--help)\n";
     return kExitUsage;
   }
   if (arguments.help) {

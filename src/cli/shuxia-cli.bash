@@ -38,6 +38,6 @@ _shuxia_cli() {
         COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
         return
     fi
-    _filedir txt
+    _filedir '@(txt|epub|html|htm|xhtml)'
 } &&
     complete -F _shuxia_cli shuxia-cli

@@ -5,9 +5,12 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <variant>
 
 #include "base/threads.h"
 #include "base/written_files.h"
+#include "formats/epub.h"
+#include "formats/html.h"
 #include "make/locations.h"
 #include "make/messages.h"
 #include "make/names.h"
@@ -17,6 +20,7 @@
 #include "packaging/glyph_entry.h"
 #include "packaging/jad.h"
 #include "packaging/jar.h"
+#include "packaging/part_text.h"
 #include "packaging/volume.h"
 #include "packaging/volume_cuts.h"
 #include "packaging/volume_files.h"
@@ -25,6 +29,7 @@
 #include "text/chapters.h"
 #include "text/convert.h"
 #include "text/initials.h"
+#include "text/marks.h"
 #include "text/reflow.h"
 #include "text/tidy.h"
 
@@ -80,6 +85,54 @@ MakeOutcome FailBook(const Status& status) {
     default:
       return Failure(OutcomeKind::kSourceUnreadable, kUnreadable, status);
   }
+}
+
+// The outcome for an EPUB or HTML book that was refused.
+MakeOutcome FailFormat(const FormatRefusal& refusal) {
+  const Status& status = refusal.status;
+  switch (refusal.problem) {
+    case FormatProblem::kTooLarge:
+      return Failure(OutcomeKind::kSourceTooLarge, kBookTooLarge, status);
+    case FormatProblem::kNotEpub:
+      return Failure(OutcomeKind::kNotEpub, kNotEpubText, status);
+    case FormatProblem::kEncrypted:
+      return Failure(OutcomeKind::kEncryptedBook, kEncryptedText, status);
+    case FormatProblem::kNoSpine:
+      return Failure(OutcomeKind::kBrokenBook, kNoSpineText, status);
+    case FormatProblem::kMissingDocument:
+      return Failure(OutcomeKind::kBrokenBook, kMissingDocumentText, status);
+    case FormatProblem::kOversized:
+      return Failure(OutcomeKind::kBrokenBook, kOversizedText, status);
+    case FormatProblem::kUnsafeName:
+      return Failure(OutcomeKind::kBrokenBook, kUnsafeNameText, status);
+    case FormatProblem::kUndecodable:
+      return Failure(OutcomeKind::kUndecodable, kUndecodableDocumentText, status);
+    case FormatProblem::kEmpty:
+      return Failure(OutcomeKind::kEmptyBook, kNoTextText, status);
+    default:
+      return Failure(OutcomeKind::kBrokenBook, kBrokenDocumentText, status);
+  }
+}
+
+// Reads an EPUB or HTML book: the bytes the front end gave, or the file.
+std::variant<FormattedBook, MakeOutcome> ReadFormattedBook(const MakeRequest& request, BookFormat format, Env& env,
+                                                           unsigned threads) {
+  std::string read;
+  if (!request.book_bytes) {
+    if (Status status = env.ReadFile(request.filename, kMaxBookBytes, &read); !status.ok()) {
+      if (status.kind() == ErrorKind::kTooLarge) return Failure(OutcomeKind::kSourceTooLarge, kBookTooLarge, status);
+      if (status.kind() == ErrorKind::kOutOfMemory) return Failure(OutcomeKind::kOutOfMemory, kOutOfMemory, status);
+      return Failure(OutcomeKind::kSourceUnreadable, kBookUnreadable, status);
+    }
+  }
+  const std::string_view bytes = request.book_bytes ? std::string_view(*request.book_bytes) : std::string_view(read);
+  // The encoding named for a plain-text book (the window's GBK, the command line's auto) is no HTML page's.
+  const Encoding forced =
+      request.encoding == Encoding::kGbk || request.encoding == Encoding::kAuto ? Encoding::kAuto : request.encoding;
+  FormatResult<FormattedBook> book = format == BookFormat::kEpub ? ReadEpub(bytes, request.filename, threads)
+                                                                 : ReadHtml(bytes, request.filename, forced);
+  if (!book.ok()) return FailFormat(book.refusal());
+  return std::move(book.value());
 }
 
 bool IsHidden(const fs::path& path) {
@@ -155,21 +208,34 @@ Result<std::vector<fs::path>> WriteJads(const std::vector<fs::path>& jars, const
   return jads;
 }
 
-// The text options, in their order: conversion, reflow, tidy. What each did goes into the outcome.
+// The text options, in their order: conversion, reflow, tidy. What each did goes into the outcome. The chapters
+// a book names (`headings`, possibly none) move with their text: their positions are carried through each option
+// as marks, and their titles converted.
 std::u16string ApplyTextOptions(std::u16string text, const MakeRequest& request, const TextConverter* converter,
-                                MakeOutcome* outcome) {
-  if (converter) text = converter->Convert(text);
+                                std::vector<Heading>* headings, MakeOutcome* outcome) {
+  std::vector<std::size_t> marks;
+  for (const Heading& heading : *headings) marks.push_back(heading.line_start);
+  if (converter) text = converter->Convert(text, marks);
   if (request.reflow) {
-    Reflowed reflowed = Reflow(text);
+    Reflowed reflowed = Reflow(text, marks);
     text = std::move(reflowed.text);
     outcome->lines_joined = reflowed.lines_joined;
   }
   if (request.tidy) {
-    Tidied tidied = Tidy(text);
+    Tidied tidied = Tidy(text, marks);
     text = std::move(tidied.text);
     outcome->lines_trimmed = tidied.lines_trimmed;
     outcome->blank_lines_removed = tidied.blank_lines_removed;
     outcome->paragraphs_indented = tidied.paragraphs_indented;
+  }
+  if (!headings->empty() && (converter || request.reflow || request.tidy)) {
+    // Marks that met (a blank line removed between two) make one chapter again.
+    std::vector<NamedChapter> chapters;
+    for (std::size_t i = 0; i < headings->size(); ++i) {
+      Heading& heading = (*headings)[i];
+      chapters.push_back({marks[i], converter ? converter->Convert(heading.title) : std::move(heading.title)});
+    }
+    *headings = NamedHeadings(std::move(chapters), text);
   }
   return text;
 }
@@ -187,22 +253,37 @@ CutRules CutRulesOf(const MakeRequest& request, const MakeOptions& options) {
   return rules;
 }
 
-// Reads the book into the work directory `book.pathlood`, applies the text options, plans the volumes and makes
-// them (and their descriptors), recording every file in `written`.
+// Reads the book into the work directory `book.pathlood` (an EPUB or HTML book is `formatted`, read already),
+// applies the text options, plans the volumes and makes them (and their descriptors), recording every file in
+// `written`.
 MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& options, VolumeBook book,
-                                const JarTemplate& y_dat, const TextConverter* converter, Env& env,
-                                WrittenFiles& written) {
-  const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename, threads)
-                                   : LoadBook(request.filename, request.encoding, env, threads);
-  if (!source.status.ok()) return FailBook(source.status);
-
+                                const JarTemplate& y_dat, const TextConverter* converter, FormattedBook* formatted,
+                                unsigned threads, Env& env, WrittenFiles& written) {
   MakeOutcome outcome;
-  outcome.encoding = source.encoding;
-  const std::u16string text = ApplyTextOptions(std::move(source.text), request, converter, &outcome);
+  std::u16string source_text;
+  std::uint64_t source_size = 0;
+  std::vector<Heading> named;  // the chapters the book names, if it does
+  if (formatted) {
+    source_text = std::move(formatted->text);
+    named = std::move(formatted->headings);
+    outcome.encoding = formatted->encoding;
+  } else {
+    Book source = request.book_bytes ? DecodeBook(*request.book_bytes, request.encoding, request.filename, threads)
+                                     : LoadBook(request.filename, request.encoding, env, threads);
+    if (!source.status.ok()) return FailBook(source.status);
+    source_text = std::move(source.text);
+    source_size = source.size_in_bytes;
+    outcome.encoding = source.encoding;
+  }
+  const std::u16string text = ApplyTextOptions(std::move(source_text), request, converter, &named, &outcome);
+  // The single volume's descriptor carries the book's size: a plain-text book's file; an EPUB or a page, whose
+  // file is mostly markup or a zip of it, the size of its text as the part text holds it.
+  if (formatted) source_size = PartTextSize(text.size());
+  outcome.chapters_named = !named.empty();
 
   // A plan that needs no headings is made while they are found (and the characters the font lacks are counted):
-  // the single volume's text deflates meanwhile.
+  // the single volume's text deflates meanwhile. Chapters the book names are its headings; the heading finder
+  // looks for them in a book that names none.
   const CutRules rules = CutRulesOf(request, options);
   std::optional<Result<CutPlan>> planned;
   auto count_missing = [&] {
@@ -211,17 +292,17 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
     }
   };
   if (rules.NeedsHeadings()) {
-    book.headings = FindHeadings(text);
+    book.headings = outcome.chapters_named ? std::move(named) : FindHeadings(text);
     count_missing();
-    planned.emplace(PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, threads));
+    planned.emplace(PlanVolumes(text, source_size, book, y_dat, rules, threads));
   } else {
     std::vector<Heading> headings;
     OnThreads(2, [&](unsigned share) {
       if (share == 0) {
-        headings = FindHeadings(text);
+        headings = outcome.chapters_named ? std::move(named) : FindHeadings(text);
         count_missing();
       } else {
-        planned.emplace(PlanVolumes(text, source.size_in_bytes, book, y_dat, rules, threads));
+        planned.emplace(PlanVolumes(text, source_size, book, y_dat, rules, threads));
       }
     });
     book.headings = std::move(headings);
@@ -233,8 +314,7 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   volume_options.threads = threads;
   volume_options.progress = options.progress;
   volume_options.max_jar_bytes = request.max_jar_bytes;
-  Result<std::vector<fs::path>> jars =
-      BuildVolumes(text, source.size_in_bytes, book, y_dat, plan, env, volume_options, written);
+  Result<std::vector<fs::path>> jars = BuildVolumes(text, source_size, book, y_dat, plan, env, volume_options, written);
   if (!jars.ok()) return FailVolumes(jars.status());
   outcome.jars = std::move(jars.value());
   if (request.jad) {
@@ -256,16 +336,42 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
 
 MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) {
   Env& env = options.env ? *options.env : Env::Default();
+  const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 
-  if (request.bookname.empty()) return Warning(OutcomeKind::kMissingTitle, kNoTitle);
-  if (request.author.empty()) return Warning(OutcomeKind::kMissingAuthor, kNoAuthor);
-  if (std::optional<MakeOutcome> problem = SourceProblem(request, env)) return *problem;
-  if (std::optional<MakeOutcome> problem = OptionsProblem(request)) return *problem;
+  // A plain-text book is checked in the window's order: title, author, book. An EPUB or HTML book is read first,
+  // before anything is created: its own title and author stand in for fields left empty.
+  const BookFormat format = request.filename.empty() ? BookFormat::kText : BookFormatOf(request.filename);
+  std::optional<FormattedBook> formatted;
+  std::u16string bookname = request.bookname;
+  std::u16string author = request.author;
+  bool bookname_from_book = false, author_from_book = false;
+  if (format == BookFormat::kText) {
+    if (bookname.empty()) bookname = request.default_bookname;
+    if (bookname.empty()) return Warning(OutcomeKind::kMissingTitle, kNoTitle);
+    if (author.empty()) return Warning(OutcomeKind::kMissingAuthor, kNoAuthor);
+    if (std::optional<MakeOutcome> problem = SourceProblem(request, env)) return *problem;
+    if (std::optional<MakeOutcome> problem = OptionsProblem(request)) return *problem;
+  } else {
+    if (std::optional<MakeOutcome> problem = SourceProblem(request, env)) return *problem;
+    if (std::optional<MakeOutcome> problem = OptionsProblem(request)) return *problem;
+    std::variant<FormattedBook, MakeOutcome> read = ReadFormattedBook(request, format, env, threads);
+    if (MakeOutcome* refused = std::get_if<MakeOutcome>(&read)) return std::move(*refused);
+    formatted = std::move(std::get<FormattedBook>(read));
+    if (bookname.empty() && !formatted->title.empty()) {
+      bookname = formatted->title;
+      bookname_from_book = true;
+    }
+    if (bookname.empty()) bookname = request.default_bookname;
+    if (author.empty() && !formatted->author.empty()) {
+      author = formatted->author;
+      author_from_book = true;
+    }
+    if (bookname.empty()) return Warning(OutcomeKind::kMissingTitle, kNoTitle);
+    if (author.empty()) return Warning(OutcomeKind::kMissingAuthor, kNoAuthor);
+  }
 
   // The conversion comes first: the title it gives names the work directory and the jars.
   std::optional<TextConverter> converter;
-  std::u16string bookname = request.bookname;
-  std::u16string author = request.author;
   std::u16string maker = request.maker.empty() ? u"匿名" : request.maker;
   if (!request.convert.empty()) {
     Result<TextConverter> made = TextConverter::Create(request.convert);
@@ -314,8 +420,13 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   // refused book leaves nothing behind.
   WrittenFiles written(env);
   written.AddDirectory(book.pathlood);
-  MakeOutcome outcome =
-      MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr, env, written);
+  MakeOutcome outcome = MakeInWorkDirectory(request, options, book, y_dat.value(), converter ? &*converter : nullptr,
+                                            formatted ? &*formatted : nullptr, threads, env, written);
+  outcome.format = format;
+  outcome.bookname = book.bookname;
+  outcome.author = book.author;
+  outcome.bookname_from_book = bookname_from_book;
+  outcome.author_from_book = author_from_book;
   outcome.work_directory = book.pathlood;
   if (outcome.ok()) {
     written.Keep();

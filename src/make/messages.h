@@ -36,5 +36,21 @@ inline const Bilingual kJarLimitTooLarge = {"JAR 大小的限制须小于 4 GiB"
 inline const Bilingual kFontSizeTwice = {"字库的字号重复", "a font size given twice"};
 inline const Bilingual kBadFont = {"无法使用字库文件", "cannot use the font file"};
 
+// Books that come as EPUB or HTML.
+inline const Bilingual kBookUnreadable = {"无法读取文件", "cannot read the book"};
+inline const Bilingual kBookTooLarge = {"文件太大（须小于" + ByteSizeText(kMaxBookBytes) + "）",
+                                        "the book is too large (it must be under " + ByteSizeText(kMaxBookBytes) +
+                                            ")"};
+inline const Bilingual kNotEpubText = {"不是EPUB电子书", "not an EPUB book"};
+inline const Bilingual kEncryptedText = {"EPUB受DRM保护，无法读取", "the EPUB is protected by DRM and cannot be read"};
+inline const Bilingual kNoSpineText = {"EPUB中没有可读的文档", "the EPUB lists no document to read"};
+inline const Bilingual kMissingDocumentText = {"EPUB缺少文档", "a document of the EPUB is missing"};
+inline const Bilingual kOversizedText = {"EPUB中的文件解压后过大（疑为ZIP炸弹）",
+                                         "a file of the EPUB inflates too far (a zip bomb?)"};
+inline const Bilingual kUnsafeNameText = {"EPUB中有越出书外的文件名", "a name in the EPUB climbs out of the book"};
+inline const Bilingual kBrokenDocumentText = {"文档已损坏，无法读取", "a document of the book is broken beyond repair"};
+inline const Bilingual kUndecodableDocumentText = {"无法解码文档", "cannot decode a document of the book"};
+inline const Bilingual kNoTextText = {"书中没有文字", "the book has no text"};
+
 
 }  // namespace shuxia

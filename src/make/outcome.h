@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "formats/formatted_book.h"
 #include "make/bilingual.h"
 #include "make/book_encoding.h"
 
@@ -35,6 +36,10 @@ enum class OutcomeKind {
   kBadConversion,  // an unknown conversion, or one whose data cannot be loaded; nothing was created
   kBadVolumeSize,  // characters per volume or a jar limit out of range, jars too small for a page, too many volumes
   kOutOfMemory,    // "内存不足": memory ran out; nothing was left behind
+  // --- Books that come as EPUB or HTML ---
+  kNotEpub,        // an .epub that is no EPUB
+  kEncryptedBook,  // an EPUB whose documents are encrypted (DRM)
+  kBrokenBook,     // an EPUB or HTML book that cannot be read: no documents, missing ones, broken ones, a zip bomb
   // --- The volumes' own font ---
   kBadFontSize,   // a font size not offered, or given twice; nothing was created
   kFontUnusable,  // an installed font file is missing or damaged; nothing was created
@@ -65,6 +70,14 @@ struct MakeOutcome {
   // left out because it was full (it lists at most 65535).
   std::size_t chapters = 0;
   std::size_t chapters_left_out = 0;
+
+  // --- Books that come as EPUB or HTML, when kind == kMade ---
+  BookFormat format = BookFormat::kText;  // how the book was read
+  bool chapters_named = false;            // the chapters are those the book names (table of contents, headings)
+  std::u16string bookname;                // the title the volumes carry (converted, with --convert)
+  std::u16string author;                  // the author they carry
+  bool bookname_from_book = false;        // the title, or the author, is the one the book names
+  bool author_from_book = false;
 
   // What the text and volume options did, when kind == kMade.
   std::size_t lines_joined = 0;             // --reflow: line breaks removed

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf.h"
+
 namespace shuxia {
 
 std::string Grouped(std::uint64_t n) {
@@ -47,7 +49,25 @@ std::vector<Bilingual> MadeReport(const MakeRequest& request, const MakeOutcome&
   auto chapters = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " chapter" : " chapters"); };
   std::vector<Bilingual> report;
   const std::string encoding(BookEncodingName(outcome.encoding));
-  report.push_back({"编码 " + encoding, "encoding " + encoding});
+  switch (outcome.format) {
+    case BookFormat::kEpub:
+      report.push_back({"EPUB，编码 " + encoding, "EPUB, encoding " + encoding});
+      break;
+    case BookFormat::kHtml:
+      report.push_back({"HTML，编码 " + encoding, "HTML, encoding " + encoding});
+      break;
+    case BookFormat::kText:
+      report.push_back({"编码 " + encoding, "encoding " + encoding});
+      break;
+  }
+  if (outcome.bookname_from_book) {
+    const std::string title = TextToUtf8(outcome.bookname);
+    report.push_back({"书名取自书中：" + title, "the title from the book: " + title});
+  }
+  if (outcome.author_from_book) {
+    const std::string author = TextToUtf8(outcome.author);
+    report.push_back({"作者取自书中：" + author, "the author from the book: " + author});
+  }
   if (!request.convert.empty()) report.push_back({"转换 " + request.convert, "converted " + request.convert});
   if (request.reflow) {
     report.push_back(
@@ -62,7 +82,15 @@ std::vector<Bilingual> MadeReport(const MakeRequest& request, const MakeOutcome&
          "tidied: trailing blanks off " + trimmed + " lines, " + removed + " extra blank lines removed, " + indented +
              " paragraphs indented"});
   }
-  report.push_back({"找到 " + std::to_string(outcome.chapters) + " 个章节", chapters(outcome.chapters) + " found"});
+  const std::string count = std::to_string(outcome.chapters);
+  if (!outcome.chapters_named) {
+    report.push_back({"找到 " + count + " 个章节", chapters(outcome.chapters) + " found"});
+  } else if (outcome.format == BookFormat::kEpub) {
+    report.push_back(
+        {"书中目录有 " + count + " 个章节", chapters(outcome.chapters) + " from the book's table of contents"});
+  } else {
+    report.push_back({"页面标题中有 " + count + " 个章节", chapters(outcome.chapters) + " from the page's headings"});
+  }
   if (const std::size_t left_out = outcome.chapters_left_out; left_out > 0) {
     report.push_back({std::to_string(left_out) + " 个章节超出一卷目录最多 65535 项，未列入",
                       chapters(left_out) + " left out of full chapter lists (65535 a volume)"});

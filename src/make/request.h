@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/formatted_book.h"
 #include "make/book_encoding.h"
 #include "packaging/deflate.h"
 #include "text/book.h"
@@ -22,11 +23,21 @@ inline constexpr std::uint64_t kBookBytesLimit = kMaxBookBytes;
 // The window's five option buttons, in order.
 enum class SizeOption { kDefault, k200k, k500k, k800k, k1500k };
 
+// How a book is read, by its file name: an EPUB (.epub) or an HTML page (.html, .htm, .xhtml) names its title,
+// author and chapters itself; anything else is plain text.
+inline BookFormat BookFormatOf(const std::filesystem::path& name) { return FormatOfBook(name); }
+
 struct MakeRequest {
-  std::u16string bookname;         // Text1, as typed: must not be empty
-  std::u16string author;           // Text2, as typed: must not be empty
+  // Text1, as typed. Empty: the title the book names itself (EPUB, HTML), else default_bookname; a book with none
+  // of them is refused ("请输入书名").
+  std::u16string bookname;
+  // Text2, as typed. Empty: the author the book names itself (EPUB, HTML); a book without one is refused.
+  std::u16string author;
   std::u16string maker;            // Text3, as typed: empty becomes "匿名"
-  std::filesystem::path filename;  // Text4: the book
+  std::filesystem::path filename;  // Text4: the book; its extension says how it is read (BookFormatOf)
+  // The title of a book that names none when bookname is empty: the command line's file name without its
+  // extension. Empty: none.
+  std::u16string default_bookname;
   SizeOption size = SizeOption::kDefault;
   bool chinese_file_names = true;               // Check1: the MIDlet is named after the title, not its initials
   std::filesystem::path output_root;            // where the work directory is made
@@ -34,7 +45,10 @@ struct MakeRequest {
   std::filesystem::path application_directory;  // holds the template archive y.dat
 
   // --- The book's encoding and where it comes from; what the command line asks for besides the window ---
-  BookEncoding encoding = BookEncoding::kGbk;  // the window's rule; kAuto tells the encoding from the bytes
+  // A plain-text book's encoding: kGbk is the window's rule, kAuto tells it from the bytes. An HTML page says its
+  // own (a mark, its meta element, else told from the bytes) unless another encoding than those two is named; an
+  // EPUB's documents always say theirs.
+  BookEncoding encoding = BookEncoding::kGbk;
   // The book's bytes, read by the front end (from standard input): used in place of the file `filename`, which
   // then only names the book in messages and may be empty.
   std::optional<std::string> book_bytes;

@@ -16,8 +16,11 @@ namespace shuxia {
 // A start below 1 counts from the first character.
 std::u16string_view SliceText(std::u16string_view text, std::int64_t s, std::int64_t e);
 
-// The file's bytes: FF FE, the text's units little-endian, 0D 00 0A 00. Size 2 * text.size() + 6.
+// The file's bytes: FF FE, the text's units little-endian, 0D 00 0A 00. Size PartTextSize(text.size()).
 std::string PartTextBytes(std::u16string_view text);
+
+// The size in bytes of the part text of `units` UTF-16 units: 2 * units + 6.
+constexpr std::uint64_t PartTextSize(std::uint64_t units) { return 2 * units + 6; }
 
 // Loads the book `Filename1` and writes the slice (s, e) of its text to `Filename2`, whole or not at all.
 // Returns the loader's failure (then `Filename2` is untouched) or a kWrite failure with the path and reason.

@@ -61,4 +61,19 @@ TextConverter& TextConverter::operator=(TextConverter&& other) noexcept {
   return *this;
 }
 
+std::u16string TextConverter::Convert(std::u16string_view text, std::span<std::size_t> marks) const {
+  if (marks.empty()) return Convert(text);
+  std::u16string converted;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= marks.size(); ++i) {
+    const std::size_t to = i < marks.size() ? std::min(marks[i], text.size()) : text.size();
+    if (to > from) {
+      converted += Convert(text.substr(from, to - from));
+      from = to;
+    }
+    if (i < marks.size()) marks[i] = converted.size();
+  }
+  return converted;
+}
+
 }  // namespace shuxia

@@ -3,6 +3,7 @@
 // out where the build has it; the page applies the same configurations exported as tables (conversion_tables.h).
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ class TextConverter {
   // `text` converted. Line breaks, blanks and characters without a mapping stay as they are; a lone surrogate
   // comes out as U+FFFD. REQUIRES: created by Create.
   std::u16string Convert(std::u16string_view text) const;
+
+  // `text` converted as above, piece by piece between `marks` (offsets into `text`, ascending), each mark moved to
+  // where its piece begins in the result. Phrases never span a line break, so marks at line starts change nothing
+  // of the conversion; a phrase across a mark inside a line is converted in its two parts.
+  std::u16string Convert(std::u16string_view text, std::span<std::size_t> marks) const;
 
  private:
   struct Impl;

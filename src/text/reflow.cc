@@ -7,6 +7,7 @@
 #include "base/utf.h"
 #include "text/chapters.h"
 #include "text/lines.h"
+#include "text/marks.h"
 
 namespace shuxia {
 namespace {
@@ -113,7 +114,7 @@ Wrap FindWrap(const std::vector<LineInfo>& lines, Measure measure) {
 
 }  // namespace
 
-Reflowed Reflow(std::u16string_view text) {
+Reflowed Reflow(std::u16string_view text, std::span<std::size_t> marks) {
   const std::vector<Line> lines = SplitLines(text);
   std::vector<LineInfo> info;
   info.reserve(lines.size());
@@ -124,7 +125,7 @@ Reflowed Reflow(std::u16string_view text) {
     li.blank = li.content.empty();
     // One blank after the text is where a wrap at a word space left it: it stays at the join.
     if (!li.blank && content.size() == li.content.size() + 1 && content.back() == u' ') li.content = content;
-    li.heading = !li.blank && HeadingTitle(content).has_value();
+    li.heading = !li.blank && (HeadingTitle(content).has_value() || MarkedLine(marks, line.start, content));
     li.indented = !li.blank && IsLineBlank(content.front());
     info.push_back(li);
   }
@@ -141,16 +142,23 @@ Reflowed Reflow(std::u16string_view text) {
   }
   result.width = wrap.width;
   result.text.reserve(text.size());
+  MarkMover marks_moved(marks);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
+    const std::size_t out = result.text.size();
     if (i + 1 < lines.size() && Joinable(info[i], info[i + 1]) && WasCut(info[i], info[i + 1], wrap)) {
       result.text.append(info[i].content);
+      marks_moved.Copied(line.start, line.start + info[i].content.size(), out);
+      marks_moved.Collapsed(line.start + info[i].content.size(), line.start + line.length + line.break_length,
+                            result.text.size());
       if (NeedsBlank(info[i].content.back(), info[i + 1].content.front())) result.text.push_back(u' ');
       ++result.lines_joined;
     } else {
       result.text.append(text.substr(line.start, line.length + line.break_length));
+      marks_moved.Copied(line.start, line.start + line.length + line.break_length, out);
     }
   }
+  marks_moved.Ended(result.text.size());
   return result;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct Reflowed {
 // A book counts as hard-wrapped when most of its lines are full, few are wider than the width, the width is at
 // least 10 characters and not most full lines end with a punctuation mark (that is verse); any other book comes
 // back unchanged.
-Reflowed Reflow(std::u16string_view text);
+// `marks` (offsets into `text`, ascending) are where chapters begin: a line with one at its start (or on its
+// indent) is a heading, and each mark is moved to the same character of the result.
+Reflowed Reflow(std::u16string_view text, std::span<std::size_t> marks = {});
 
 }  // namespace shuxia

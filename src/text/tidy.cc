@@ -4,6 +4,7 @@
 
 #include "text/chapters.h"
 #include "text/lines.h"
+#include "text/marks.h"
 
 namespace shuxia {
 namespace {
@@ -23,7 +24,7 @@ bool OnlyMarks(std::u16string_view s) {
 
 }  // namespace
 
-Tidied Tidy(std::u16string_view text) {
+Tidied Tidy(std::u16string_view text, std::span<std::size_t> marks) {
   const std::vector<Line> lines = SplitLines(text);
   std::vector<std::u16string_view> trimmed(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) trimmed[i] = TrimEnd(text.substr(lines[i].start, lines[i].length));
@@ -40,34 +41,53 @@ Tidied Tidy(std::u16string_view text) {
     i = run == 0 ? i + 1 : end;
   }
 
+  // Lines where a chapter begins, found before the marks move.
+  std::vector<bool> marked(lines.size(), false);
+  for (std::size_t i = 0; i < lines.size() && !marks.empty(); ++i)
+    marked[i] = MarkedLine(marks, lines[i].start, trimmed[i]);
+
   Tidied result;
   result.text.reserve(text.size() + text.size() / 16);
+  MarkMover marks_moved(marks);
   bool previous_blank = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
     const std::u16string_view content = text.substr(line.start, line.length);
     const std::u16string_view line_break = text.substr(line.start + line.length, line.break_length);
+    const std::size_t content_end = line.start + line.length;
     const std::u16string_view kept = trimmed[i];
+    const std::size_t out = result.text.size();
     result.lines_trimmed += kept.size() != content.size();
     if (kept.empty()) {
       if (previous_blank) {
         ++result.blank_lines_removed;
+        marks_moved.Collapsed(line.start, content_end + line.break_length, out);
       } else {
+        marks_moved.Collapsed(line.start, content_end, out);
         result.text.append(line_break);
+        marks_moved.Copied(content_end, content_end + line.break_length, out);
       }
       previous_blank = true;
       continue;
     }
     previous_blank = false;
     const std::u16string_view words = TrimStart(kept);
-    if (verse[i] || OnlyMarks(words) || HeadingTitle(kept).has_value()) {
+    const std::size_t indent = kept.size() - words.size();
+    if (verse[i] || OnlyMarks(words) || HeadingTitle(kept).has_value() || marked[i]) {
       result.text.append(kept);
+      marks_moved.Copied(line.start, line.start + kept.size(), out);
     } else {
-      result.paragraphs_indented += kept.substr(0, kept.size() - words.size()) != kIndent;
+      result.paragraphs_indented += kept.substr(0, indent) != kIndent;
       result.text.append(kIndent).append(words);
+      marks_moved.Collapsed(line.start, line.start + indent, out);
+      marks_moved.Copied(line.start + indent, line.start + kept.size(), out + kIndent.size());
     }
+    marks_moved.Collapsed(line.start + kept.size(), content_end, result.text.size());
+    const std::size_t break_out = result.text.size();
     result.text.append(line_break);
+    marks_moved.Copied(content_end, content_end + line.break_length, break_out);
   }
+  marks_moved.Ended(result.text.size());
   return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct Tidied {
 // indents each paragraph (a line of text) by exactly two U+3000. Kept as they are, but for trailing blanks:
 // headings; lines of nothing but marks and symbols (＊＊＊, ——, ☆☆☆); verse, taken to be runs of at least three
 // short lines (at most 24 characters) or of two short lines of one length. Line breaks stay as they were.
-Tidied Tidy(std::u16string_view text);
+// `marks` (offsets into `text`, ascending) are where chapters begin: a line with one at its start (or on its
+// indent) is kept as a heading is, and each mark is moved to the same character of the result (a mark in blanks
+// that go, to where they were).
+Tidied Tidy(std::u16string_view text, std::span<std::size_t> marks = {});
 
 }  // namespace shuxia

@@ -10,14 +10,17 @@ namespace {
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr char kHelpBody[] =
-    R"(把GBK编码的TXT电子书制作成J2ME手机的JAR电子书：窗口程序。
-Turns GBK-encoded .txt books into .jar e-books for J2ME phones: the window.
+    R"(把GBK编码的TXT电子书，或EPUB、HTML电子书，制作成J2ME手机的JAR电子书：窗口程序。
+Turns GBK-encoded .txt books, and EPUB and HTML books, into .jar e-books for J2ME phones: the window.
 
 用法 Usage:
-  shuxia [BOOK.txt]
+  shuxia [BOOK.txt|BOOK.epub|BOOK.html]
 
 给出的书填入“内容”，和用“浏览”选择一样；把书拖到窗口上也一样。
 A book given here fills 内容 as 浏览 would; so does a book dropped onto the window.
+EPUB的章节取自书中的目录，HTML的取自其标题；书名、作者空着时取自书中。
+An EPUB's chapters come from its table of contents, a page's from its headings; an empty 书名 or 作者 takes
+the book's own.
 
 选项 Options:
   -h, --help        显示本帮助 / show this help

@@ -348,7 +348,9 @@ void Form1::Make() {
 
 void Form1::Browse() {
   const std::optional<QString> file =
-      dialogs_.AskOpenFileName(this, QStringLiteral("Open   File"), QStringLiteral("文本文件(*.txt)"));
+      dialogs_.AskOpenFileName(this, QStringLiteral("Open   File"),
+                               QStringLiteral("电子书(*.txt *.epub *.html *.htm *.xhtml);;文本文件(*.txt);;"
+                                              "EPUB(*.epub);;网页(*.html *.htm *.xhtml)"));
   // A cancelled dialog takes away a path chosen before.
   Text4_->setText(file ? QDir::toNativeSeparators(file->trimmed()) : QString());
 }
@@ -412,7 +414,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   if (watched == Label7_ && event->type() == QEvent::MouseButtonRelease) {

@@ -143,7 +143,9 @@ TEST_F(CliTest, UsageErrors) {
 // Every line the command line prints about a usage error is "shuxia-cli: 中文 / English".
 TEST_F(CliTest, UsageErrorsInBothLanguages) {
   const std::string book = WriteBook("三字经.txt", Gbk(kBookText));
-  const std::string usage = "shuxia-cli: 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]   (--help)\n";
+  const std::string usage =
+      "shuxia-cli: 用法 / usage: shuxia-cli BOOK.txt... --author AUTHOR [options]; BOOK.epub|BOOK.html... "
+      "[options]   (--help)\n";
   const struct {
     std::vector<std::string> args;
     const char* message;

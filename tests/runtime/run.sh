@@ -89,7 +89,29 @@ for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "
   book options 江湖夜雨全集 无名氏 --chars 30000 --max-jar 25K --chapter-cuts --convert s2t --reflow --tidy
 # The essays 960 times over as one volume: over two megabytes of text, deflated in pieces joined into one stream.
 for i in $(seq 1 960); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book whole 古文全集 佚名
+# The novel as an EPUB made by pandoc, its title and author in its metadata and its chapters under titles that
+# no heading finder takes (第一回 becomes 一): the volume's chapter list is the book's own table of contents. Its
+# first chapter, 楔子, is told three times over, so that at every size its first page ends inside it and 目录
+# opens on it.
+mkdir -p "$out/vol/epub"
+python3 - "$here/books/novel.txt" >"$out/books/epub.md" <<'PY' || fail_setup "cannot write the EPUB's source"
+import re, sys
+lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
+print('---\ntitle: 江湖夜雨记\nauthor: 无名氏\nlang: zh-CN\n---\n')
+chapter = ''
+for line in lines[1:]:
+    heading = re.match(r'^[ \u3000]*(楔子|尾声|第(.)回)(.*)$', line)
+    if heading:
+        chapter = heading.group(2) + heading.group(3) if heading.group(2) else heading.group(1) + heading.group(3)
+        print('\n# ' + chapter.strip() + '\n')
+    elif line.strip():
+        print((re.sub(r'([!-/:-@\[-`{-~])', r'\\\1', line.strip()) + '\n\n') * (3 if chapter == '楔子' else 1))
+PY
+pandoc "$out/books/epub.md" -t epub3 -o "$out/books/epub.epub" || fail_setup "pandoc failed on the EPUB"
+"$build/bin/shuxia-cli" "$out/books/epub.epub" --maker 测试 --output-dir "$out/vol/epub" >"$out/vol/epub.log" 2>&1 ||
+  { cat "$out/vol/epub.log" >&2; fail_setup "shuxia-cli failed on the EPUB"; }
 vol() { ls "$out/vol/$1"/*/*.jar | sort -V | sed -n "${2:-1}p"; }
+unzip -p "$(vol epub)" 2 | grep "一　少年沈默" >/dev/null || fail_setup "the EPUB's volume does not list its own contents"
 [ -n "$(vol long 3)" ] || fail_setup "the long book did not make three volumes"
 [ -n "$(vol saga 2)" ] || fail_setup "the saga did not make two volumes"
 unzip -p "$(vol saga 2)" 2 | grep "（续）" >/dev/null || fail_setup "the saga's second volume does not begin inside a chapter"

@@ -12,7 +12,7 @@
 # 128x160; paging against the layout also at 240x400, 320x240 and 360x640; touch, a turned screen and 64
 # bookmarks at 240x320, where their taps are aimed.
 
-SCENARIOS="marks touch menus keys saga paging chapters restart options whole verse mixed broken turned"
+SCENARIOS="marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned"
 
 rep() { # rep N KEY...: the keys N times
   local i n=$1
@@ -204,6 +204,20 @@ scenario_chapters() {
       check FAIL "$scenario: plus opens the volume through its .jad" "plus did not read $phone/midlet.jad (see $dir/reader.log)"
     fi
   fi
+}
+
+# A volume made from an EPUB: its chapter list is the book's own table of contents (titles such as
+# "一　少年沈默河边拾剑", which no heading finder takes). 3 from the title page is the first chapter's page; 目录
+# lists the book's chapters; choosing the third is its heading's page.
+scenario_epub() {
+  local v p
+  v=$(vol epub)
+  p=$(probe_jar "$v" 10C0)
+  run probe "$p" 3 3 shot || return
+  run reader "$v" 3 shot soft1 soft1 shot Down Down soft1 shot || return
+  same reader.1 probe.first "3 from the title page is the first chapter of the book's contents"
+  differ reader.2 reader.1 "目录 opens on the book's own contents"
+  same reader.3 probe.1 "目录: the third chapter chosen is its heading's page"
 }
 
 # A split book deflated at level 12. The first volume begins at a heading: 3 from its first page is the second

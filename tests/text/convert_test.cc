@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
 #include "support/temp_dir.h"
@@ -47,6 +48,19 @@ TEST(TextConverter, ConvertsAroundNulAndKeepsEmptyText) {
   ASSERT_TRUE(s2t.ok());
   EXPECT_EQ(s2t.value().Convert(std::u16string(u"汉字\0汉字", 5)), std::u16string(u"漢字\0漢字", 5));
   EXPECT_EQ(s2t.value().Convert(u""), u"");
+}
+
+// Marks where chapters begin stay on their characters however the text before them grows or shrinks
+// (方便面 becomes 泡麵 in s2twp), and the text converts as a whole would.
+TEST(TextConverter, CarriesMarks) {
+  Result<TextConverter> s2twp = TextConverter::Create("s2twp");
+  ASSERT_TRUE(s2twp.ok());
+  const std::u16string text = u"方便面\r\n第一章 人工智能\r\n方便面";
+  std::vector<std::size_t> marks = {0, 5, 9, 15};
+  const std::u16string converted = s2twp.value().Convert(text, marks);
+  EXPECT_EQ(converted, s2twp.value().Convert(text));
+  EXPECT_EQ(converted, u"泡麵\r\n第一章 人工智慧\r\n泡麵");
+  EXPECT_EQ(marks, (std::vector<std::size_t>{0, 4, 8, 14}));
 }
 
 TEST(TextConverter, KnowsItsNames) {

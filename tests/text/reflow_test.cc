@@ -141,3 +141,33 @@ TEST(Reflow, LatinWordsMeetWithOneBlank) {
 
 }  // namespace
 }  // namespace shuxia
+
+namespace shuxia {
+namespace {
+
+// Where chapters begin (marks): a marked line is a heading, never joined to the line before, even one cut at the
+// width; every mark stays on its character.
+TEST(Reflow, CarriesMarks) {
+  const std::u16string words =
+      u"林冲踏着那瑞雪迎着北风飞也似奔到草场门口开了锁入内看时只叫得苦原来天理昭然佑护善人义士";
+  std::u16string text;
+  auto wrapped = [&](std::size_t from) {
+    for (std::size_t i = 0; i < 5; ++i) text += words.substr(from + 12 * i % 36, 12) + u"\r\n";
+  };
+  wrapped(0);
+  const std::size_t title = text.size();
+  text += u"风雪山神庙\r\n";
+  wrapped(12);
+  const std::size_t inside = title + 7 + 14 + 3;  // the fourth character of the second line after the title
+  EXPECT_NE(Reflow(text).text.find(words.substr(12, 12) + u"风雪山神庙"), std::u16string::npos);  // unmarked: joined
+
+  std::vector<std::size_t> marks = {title, inside};
+  const Reflowed reflowed = Reflow(text, marks);
+  ASSERT_GT(reflowed.lines_joined, 0u);
+  EXPECT_EQ(reflowed.text.substr(marks[0] - 2, 7), u"\r\n风雪山神庙");
+  EXPECT_EQ(reflowed.text[marks[1]], text[inside]);
+  EXPECT_EQ(reflowed.text.substr(marks[1] - 3, 12), text.substr(inside - 3, 12));
+}
+
+}  // namespace
+}  // namespace shuxia

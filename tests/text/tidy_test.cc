@@ -46,3 +46,21 @@ TEST(Tidy, CountsWhatItDid) {
 
 }  // namespace
 }  // namespace shuxia
+
+namespace shuxia {
+namespace {
+
+// Where chapters begin (marks): a marked line keeps its blanks as a heading does, a mark on a blank line that goes
+// moves to where it was, and a mark inside a paragraph stays on its character past the new indent.
+TEST(Tidy, CarriesMarks) {
+  const std::u16string text = u"风雪山神庙  \r\n林冲踏着瑞雪。\r\n\r\n\r\n   第二段。\r\n";
+  std::vector<std::size_t> marks = {0, 20, 27};  // the title, the second blank line, 段
+  const Tidied tidied = Tidy(text, marks);
+  EXPECT_EQ(tidied.text, u"风雪山神庙\r\n\u3000\u3000林冲踏着瑞雪。\r\n\r\n\u3000\u3000第二段。\r\n");
+  EXPECT_EQ(marks, (std::vector<std::size_t>{0, 20, 24}));
+  EXPECT_EQ(tidied.text[marks[2]], u'段');
+  EXPECT_EQ(Tidy(text).text.substr(0, 2), u"\u3000\u3000");  // unmarked, the title is a paragraph
+}
+
+}  // namespace
+}  // namespace shuxia

@@ -145,6 +145,10 @@ class Form1MakeTest : public QObject {
     QVERIFY(app_->isValid() && home_->isValid());
     QVERIFY(WriteTemplate(App("y.dat")));
     QVERIFY(WriteFile(App("book.txt"), kGbkBook));
+    QVERIFY(QFile::copy(QStringLiteral(SHUXIA_FORMATS_BOOKS "/pandoc3.epub"), App("book.epub")));
+    QVERIFY(WriteFile(App("broken.epub"), QByteArray("<html>not a zip</html>")));
+    QVERIFY(
+        WriteFile(App("page.html"), QByteArray("<meta charset=\"utf-8\"><p>\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0</p>")));
     QVERIFY(WriteFile(App("bom.txt"), QByteArray("\xEF\xBB\xBF") + "text"));
     QVERIFY(QDir(App()).mkdir(QStringLiteral("folder.txt")));
     dialogs_ = std::make_unique<FakeDialogs>();
@@ -160,7 +164,7 @@ class Form1MakeTest : public QObject {
   void everyOutcomeIsOneBoxTitledJar_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("author");
-    QTest::addColumn<QString>("book");     // in the application directory; empty: the box is left empty
+    QTest::addColumn<QString>("book");  // in the application directory; empty: the box is left empty
     // "", "no template", "installed", "read-only app" or "read-only everywhere"
     QTest::addColumn<QString>("setup");
     // Exact once %app, %documents and %shelf (书匣 in the documents) are filled in, or the start of it when it
@@ -186,6 +190,13 @@ class Form1MakeTest : public QObject {
     QTest::newRow("made beside a portable copy") << "书" << "作者" << "book.txt" << ""
                                                  << "生成成功\n\nJAR电子书在：%app/书" << 64 << QStringList{"书"}
                                                  << none;
+    QTest::newRow("an EPUB names its title and author") << "" << "" << "book.epub" << ""
+                                                        << "生成成功\n\nJAR电子书在：%app/唐诗与散文" << 64
+                                                        << QStringList{"唐诗与散文"} << none;
+    QTest::newRow("a page in UTF-8") << "书" << "作者" << "page.html" << "" << "生成成功\n\nJAR电子书在：%app/书" << 64
+                                     << QStringList{"书"} << none;
+    QTest::newRow("no EPUB") << "书" << "作者" << "broken.epub" << ""
+                             << "不是EPUB电子书：%app/broken.epub（not a zip archive）" << 48 << none << none;
     QTest::newRow("no template") << "书" << "作者" << "book.txt" << "no template"
                                  << "无法使用模板文件y.dat：" + QDir::toNativeSeparators(QDir::tempPath()) + "…" << 48
                                  << none << none;

@@ -280,7 +280,9 @@ class Form1Test : public QObject {
     QCOMPARE(dialogs_->file_questions.size(), 1u);
     QCOMPARE(dialogs_->file_questions[0].parent, form_);
     QCOMPARE(dialogs_->file_questions[0].title, QStringLiteral("Open   File"));
-    QCOMPARE(dialogs_->file_questions[0].filter, QStringLiteral("文本文件(*.txt)"));
+    QCOMPARE(dialogs_->file_questions[0].filter,
+             QStringLiteral("电子书(*.txt *.epub *.html *.htm *.xhtml);;文本文件(*.txt);;"
+                            "EPUB(*.epub);;网页(*.html *.htm *.xhtml)"));
     QCOMPARE(text4->text(), after);
     QVERIFY(dialogs_->messages.empty());
   }

@@ -67,7 +67,7 @@ class ProgramTest : public QObject {
     // help2man makes the man page from these: the version first, then the usage and each option.
     const QString help = WindowHelpText();
     QVERIFY(help.startsWith(version + QLatin1Char('\n')));
-    for (const char* part : {"shuxia [BOOK.txt]", "-h, --help", "--version", "书匣"}) {
+    for (const char* part : {"shuxia [BOOK.txt|BOOK.epub|BOOK.html]", "-h, --help", "--version", "书匣"}) {
       QVERIFY2(help.contains(QString::fromUtf8(part)), part);
     }
   }

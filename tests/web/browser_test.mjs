@@ -50,6 +50,20 @@ const wrapped = saga.split('\r\n').map((line) => line.length <= 24 ? line : line
 execFileSync('iconv', ['-f', 'UTF-8', '-t', 'GBK', '-o', path.join(books, 'wrapped.txt')],
              {input: wrapped.join('\r\n')});
 fs.writeFileSync(path.join(books, 'empty.txt'), ' \r\n\r\n\t\r\n');
+// An EPUB by pandoc, its title and author in its metadata, each poem a chapter; a page in GBK; no EPUB at all.
+const tang = fs.readFileSync(path.join(repo, 'tests/data/books/tang.utf8.txt'), 'utf8').replace(/\r/g, '');
+const poems = tang.split('\n\n').filter((p) => p.trim());
+execFileSync('pandoc', ['-f', 'markdown', '-t', 'epub3', '-o', path.join(books, 'tang.epub')], {
+  input: '---\ntitle: 唐诗八首\nauthor: 蘅塘退士\nlang: zh-CN\n---\n\n' +
+      poems.map((p) => { const [t, ...rest] = p.split('\n'); return `# ${t}\n\n` + rest.map((l) => `| ${l}`).join('\n'); })
+          .join('\n\n'),
+});
+execFileSync('iconv', ['-f', 'UTF-8', '-t', 'GBK', '-o', path.join(books, 'tang.gbk.html')], {
+  input: '<html><head><meta charset="gb2312"><title>唐诗</title></head><body>' +
+      poems.map((p) => { const [t, ...rest] = p.split('\n'); return `<h2>${t}</h2><p>${rest.join('<br>')}</p>`; })
+          .join('') + '</body></html>',
+});
+fs.writeFileSync(path.join(books, 'broken.epub'), '<html>no zip</html>');
 // A picture is no text: a PNG of the repository's own.
 fs.copyFileSync(path.join(repo, 'docs/form1.png'), path.join(books, 'picture.txt'));
 // Larger than any book may be (2 GiB), without taking the room: a sparse file.
@@ -119,6 +133,8 @@ const made = [
    options: {characters: '30000', maxJar: 'own', ownJarKb: '25', chapterCuts: true, convert: 's2t', reflow: true,
              tidy: true, jad: true},
    summary: '≤ 25K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD', pictures: true},
+  {name: 'an EPUB, its own title and author', book: 'tang.epub', title: '', author: ''},
+  {name: 'a page in GBK', book: 'tang.gbk.html', title: '唐诗选', author: '李白等'},
 ];
 
 const refused = [
@@ -144,6 +160,7 @@ const refused = [
    note: true},
   {name: 'a jar limit of one\'s own not given', book: 'tang.gbk.txt', title: '唐诗选', author: '李白等',
    options: {maxJar: 'own', ownJarKb: ''}, zh: /^JAR 大小的限制须为 KB 数$/, note: true},
+  {name: 'no EPUB', book: 'broken.epub', title: '坏', author: '无', zh: /^不是EPUB电子书：/},
 ];
 
 const browser = await launch();

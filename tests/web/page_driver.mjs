@@ -150,7 +150,7 @@ export async function make(page, {title = '', author = '', maker = '', book = nu
   if (book) {
     const input = await page.$('#book');
     await input.uploadFile(book);
-    await page.waitForFunction(() => !/TXT 文件/.test(document.getElementById('book-name').textContent));
+    await page.waitForFunction(() => !/选择或拖入/.test(document.getElementById('book-name').textContent));
   }
   await page.$eval('#Text1', (el, v) => { el.value = v; }, title);
   await page.$eval('#Text2', (el, v) => { el.value = v; }, author);
