@@ -6,6 +6,9 @@
 #   - volumes of at most 64 KiB (--max-jar 64K) in at most twice the 200k split's time, every jar within 65,536 bytes;
 #   - jars no larger in all than the baseline's at every size;
 #   - peak memory at most 4 times the book's size plus 30 MB;
+#   - with the volumes' own font (--font 12): the 200k split and the single volume in at most 1.2 times their time
+#     without it, every 200k volume's jar at most 1.5 times its size without it; the ratio shown for 12, 16 and
+#     24 px (the first volume's, the median one's and the largest).
 #   - the same text as an EPUB (chapters of about 100 KB, each a document, with a table of contents) read and made
 #     into one volume and into 200k volumes in at most 1.5 times the time of the text as a .txt, the volumes' text
 #     and chapter lists (1, 2) equal, and the split's descriptors (0) too.
@@ -65,6 +68,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/shuxia-bench-XXXXXX")
 app=$work/app
 mkdir -p "$app"
 cp "$build/bin/shuxia-cli" "$app/"
+# The pixel fonts, when the build made them: beside the template, as in a build.
+[[ -d $build/bin/fonts ]] && cp -r "$build/bin/fonts" "$app/fonts"
 if [[ -f $build/bin/y.dat ]]; then
   cp "$build/bin/y.dat" "$app/y.dat"
   template_kind="the reader's y.dat"
@@ -233,6 +238,88 @@ if ((o_kb > memory_limit_kb)); then
   echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
   failed=1
 fi
+# The volumes' own font: the time and memory of --font 12 against the same Make without it, the two run in turn so
+# that a machine whose load changes meanwhile weighs on both alike; and what the glyphs add to each 200k volume at
+# 12, 16 and 24 px.
+if [[ -f $app/fonts/12px.font ]]; then
+  echo
+  printf '%-12s %7s | %6s %6s %8s %10s | %s\n' font volumes wall cpu MiB bytes \
+    "ours / ours without the font: time, CPU, jars"
+  printf -- '-%.0s' {1..104}
+  echo
+  # ratios DIR: each 200k volume's jar in DIR against the same volume's without a font, sorted, one a line.
+  ratios() {
+    local jar name
+    for jar in "$work/plain"/bench/*.jar; do
+      name=$(basename "$jar")
+      calc "$(stat -c %s "$1/bench/$name") / $(stat -c %s "$jar")"
+    done | sort -n
+  }
+  for case in "200k 12" "默认 12" "200k 16" "200k 24"; do
+    read -r size px <<<"$case"
+    plain_s=() plain_cpu=() ours_s=() ours_cpu=() ours_kb=()
+    font_runs=$runs
+    [[ $px == 12 ]] || font_runs=1
+    for ((r = 0; r < font_runs; r++)); do
+      if [[ $px == 12 ]]; then
+        read -r s cpu kb < <(time_run "$work/plain" "$app/shuxia-cli" "$book" --author 佚名 --size "$size" \
+          --output-dir "$work/plain")
+        plain_s+=("$s") plain_cpu+=("$cpu")
+      fi
+      read -r s cpu kb < <(time_run "$work/ours" "$app/shuxia-cli" "$book" --author 佚名 --size "$size" --font "$px" \
+        --output-dir "$work/ours")
+      ours_s+=("$s") ours_cpu+=("$cpu") ours_kb+=("$kb")
+    done
+    if [[ $px == 12 ]]; then
+      without_s=$(printf '%s\n' "${plain_s[@]}" | median)
+      without_cpu=$(printf '%s\n' "${plain_cpu[@]}" | median)
+      without_bytes=$(jar_bytes "$work/plain")
+      # Kept for the larger sizes: the 200k split without a font, its time and its jars.
+      if [[ $size == 200k ]]; then
+        split_plain_s=$without_s split_plain_cpu=$without_cpu
+        rm -rf "$work/split-plain"
+        mv "$work/plain" "$work/split-plain"
+      fi
+    else
+      without_s=$split_plain_s without_cpu=$split_plain_cpu
+    fi
+    o_s=$(printf '%s\n' "${ours_s[@]}" | median)
+    o_cpu=$(printf '%s\n' "${ours_cpu[@]}" | median)
+    o_kb=$(printf '%s\n' "${ours_kb[@]}" | median)
+    time_ratio=$(calc "$o_s / $without_s")
+    cpu_ratio=$(calc "$o_cpu / $without_cpu")
+    label="$size ${px}px"
+    if [[ $size == 200k ]]; then
+      rm -rf "$work/plain"
+      cp -r "$work/split-plain" "$work/plain"
+      mapfile -t jar_ratios < <(ratios "$work/ours")
+      first=$(calc "$(stat -c %s "$work/ours/bench/bench_part_1.jar") / $(stat -c %s "$work/plain/bench/bench_part_1.jar")")
+      largest_ratio=${jar_ratios[-1]}
+      jars_said=$(printf 'first %.3f, median %.3f, largest %.3f' "$first" \
+        "${jar_ratios[$((${#jar_ratios[@]} / 2))]}" "$largest_ratio")
+    else
+      label="default ${px}px"
+      jars_said=$(printf 'jar %.3f' "$(calc "$(jar_bytes "$work/ours") / $without_bytes")")
+    fi
+    printf '%-12s %7s | %6.2f %6.2f %8.1f %10s | time %.2f (CPU %.2f); %s\n' "$label" "$(jar_count "$work/ours")" \
+      "$o_s" "$o_cpu" "$(calc "$o_kb / 1024")" "$(jar_bytes "$work/ours")" "$time_ratio" "$cpu_ratio" "$jars_said"
+    if [[ $px == 12 ]] && (($(calc "($time_ratio > 1.2)"))); then
+      echo "  MISSED: --font 12 takes more than 1.2 times the time without it"
+      failed=1
+    fi
+    if [[ $size == 200k && $px == 12 ]] && (($(calc "($largest_ratio > 1.5)"))); then
+      echo "  MISSED: a 200k volume with --font 12 is more than 1.5 times its size without it"
+      failed=1
+    fi
+    if ((o_kb > memory_limit_kb)); then
+      echo "  MISSED: peak memory $((o_kb / 1024)) MiB, limit $((memory_limit_kb / 1024)) MiB (4 x book + 30 MB)"
+      failed=1
+    fi
+  done
+else
+  echo
+  echo "font: NOT RUN (the build made no pixel fonts)"
+fi
 
 # The same text as an EPUB: its lines in chapters of about 100 KB, each chapter a document under a heading
 # (第N章) that its table of contents names, every line a paragraph; beside it the same text as a .txt in GBK (the
@@ -322,6 +409,7 @@ echo "and the bytes as ours / the script's. Each volume's 0 and 1 are compared b
 echo "shows above."
 echo "Targets: 200k time <= 0.45 and bytes <= 0.98; default time <= 0.6 and bytes <= 0.98; bytes <= 1 at every size;"
 echo "64K (--max-jar 64K): time <= 2 x the 200k split's, every jar <= 65,536 bytes;"
+echo "--font 12: time <= 1.2 x the same without it, every 200k volume <= 1.5 x its size without it;"
 echo "peak memory <= 4 x book + 30 MB = $(calc "$memory_limit_kb / 1024") MiB; the EPUB <= 1.5 x the .txt's time."
 echo "Load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 if ((failed)); then

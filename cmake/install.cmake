@@ -1,5 +1,5 @@
-# What `cmake --install` puts where (GNU folders under the prefix): the two programs in bin/, the template in
-# share/shuxia/ (where the programs look for it from bin/), the page in share/shuxia/web/ when one was built, and
+# What `cmake --install` puts where (GNU folders under the prefix): the two programs in bin/, the template and
+# the pixel fonts in share/shuxia/ (where the programs look for them from bin/), the page in share/shuxia/web/ when one was built, and
 # the desktop's files: the launcher, the icons, the AppStream metadata, the man pages, the bash completion and the
 # package's copyright and change log.
 
@@ -8,6 +8,11 @@ find_program(SHUXIA_GZIP NAMES gzip REQUIRED)
 install(TARGETS shuxia-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET ydat)
   install(FILES ${SHUXIA_APP_DIR}/y.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/shuxia)
+endif()
+# The pixel fonts volumes may carry (fonts/CMakeLists.txt makes them), beside y.dat as they are beside the
+# programs in a build.
+if(TARGET fonts)
+  install(FILES ${SHUXIA_FONT_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/shuxia/fonts)
 endif()
 install(FILES src/cli/shuxia-cli.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME shuxia-cli)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "packaging/data_output.h"
+#include "packaging/font_file.h"
 #include "support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -130,5 +132,29 @@ int main(int argc, char** argv) {
   Write(out / "epub" / "page_gbk",
         "\x02<html><head><meta charset=\"gbk\"><title>\xCA\xE9</title></head><body><h2>\xB5\xDA\xD2\xBB\xD5\xC2</h2>"
         "<p>\xD5\xFD\xCE\xC4</p></body></html>");
+
+  // The glyphs target: how the font part is read, its length, the part, then UTF-16LE text. A font of three
+  // glyphs in cells of 4 x 5: a file, and (read as a head and glyphs) its head and undeflated glyphs.
+  shuxia::FontFile font;
+  font.px = 4;
+  font.width = 4;
+  font.height = 5;
+  font.baseline = 4;
+  font.notices = {"seed"};
+  font.chars = {u' ', u'中', u'书'};
+  font.advances = {2, 4, 4};
+  font.cells = std::string("\0\0\0\x4E\xE4\x40\xF9\x9F\x00", 9);
+  shuxia::Result<shuxia::Deflater> deflater = shuxia::Deflater::Create(1);
+  const std::string file = shuxia::FontFileBytes(font, deflater.value());
+  std::string head = file.substr(0, 6 + 2 + 4 + 1 + 2 + 4 + 4), glyphs;
+  for (char16_t c : font.chars) shuxia::AppendBigEndian(&glyphs, c, 2);
+  glyphs += std::string(font.advances.begin(), font.advances.end()) + font.cells;
+  const auto seed = [](int mode, const std::string& part, std::u16string_view text) {
+    return std::string{static_cast<char>(mode), static_cast<char>(part.size() & 0xFF),
+                       static_cast<char>(part.size() >> 8)} +
+           part + Utf16(text);
+  };
+  Write(out / "glyphs" / "file", seed(0, file, u"书中，文。9 A\U00020000好 书名xyz"));
+  Write(out / "glyphs" / "head_and_glyphs", seed(2, static_cast<char>(head.size()) + head + glyphs, u"中书 ab\n"));
   return 0;
 }

@@ -55,6 +55,11 @@ echo "check-package: version $version everywhere"
 
 # The unpacked command line on the sample book: its template can only come from usr/share/shuxia.
 [[ ! -e $usr/bin/y.dat && -f $usr/share/shuxia/y.dat ]] || fail "y.dat is not in usr/share/shuxia alone"
+# The pixel fonts volumes may carry, beside the template.
+for px in 12 13 15 16 24 32; do
+  [[ -s $usr/share/shuxia/fonts/${px}px.font ]] || fail "the ${px} px font is not in usr/share/shuxia/fonts"
+done
+[[ ! -e $usr/bin/fonts ]] || fail "fonts beside the programs in usr/bin"
 out=$root/out
 mkdir "$out"
 for size in 默认 200k; do
@@ -75,6 +80,17 @@ for size in 默认 200k; do
   [[ $(unzip -p "$jar" 1 | wc -c) -gt 2000 ]] || fail "$jar: the part text is too short for the sample book"
 done
 echo "check-package: the unpacked shuxia-cli made the sample book (one volume, and volumes of 200k)"
+
+# With its own font, from the installed font files.
+"$usr/bin/shuxia-cli" examples/sanzijing.txt --title 三字经 --author 王应麟 --font 12,24 --output-dir "$out/font" \
+  >"$root/made" 2>"$root/said" || fail "shuxia-cli from the package failed on the sample book with --font 12,24"
+jar=$(sed -n 2p "$root/made")
+for entry in 4 4a0 4b0; do
+  unzip -Z1 "$jar" | grep -qx "$entry" || fail "$jar has no glyph entry $entry"
+done
+grep -q ": 字库 12px、24px，缺 0 字 / font 12px, 24px, 0 characters missing$" "$root/said" ||
+  fail "shuxia-cli did not report the font: $(cat "$root/said")"
+echo "check-package: the unpacked shuxia-cli made the sample book with its own font (12 and 24 px)"
 
 # The installed page, opened from its folder in headless Chromium, makes the sample book into the same volume.
 for file in index.html page.css page.js shuxia-worker.js conversion/s2t.conversion.js conversion/STPhrases.table.js; do

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
 parallel=${FUZZ_PARALLEL:-2}
-targets=(book encoding percent_hex initials jar make chapters epub)
+targets=(book encoding percent_hex initials jar make chapters epub glyphs)
 declare -A dicts=([book]=book [encoding]=book [jar]=jar [make]=make [chapters]=chapters [epub]=epub)
 
 bin=$build/bin

@@ -23,6 +23,9 @@ packages=(
   xdotool x11-utils x11-apps imagemagick bc python3-xlib
   # a font that shows Chinese in the window
   fonts-wqy-microhei
+  # the pixel fonts volumes carry: our converter reads Debian's fonts with FreeType (WenQuanYi Bitmap Song, GNU
+  # Unifont, and the window's WenQuanYi Micro Hei for the larger sizes)
+  libfreetype-dev xfonts-wqy xfonts-unifont
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the page: emscripten (acorn for its optimised links), ICU's tools to cut ICU's data, dpkg-dev to unpack the
@@ -55,3 +58,12 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# xfonts-wqy turns its bitmaps on for every program that asks fontconfig for a Chinese font, which changes how
+# the desktop (the window, browsers, Java) draws Chinese. The build only reads the files: a fresh install is
+# turned off again (the package keeps it so on upgrades), as its own question would let an administrator do.
+if [[ " ${missing[*]} " == *" xfonts-wqy "* && -L /etc/fonts/conf.d/85-xfonts-wqy-1.conf ]]; then
+  rm -f /etc/fonts/conf.d/85-xfonts-wqy-1.conf
+  echo 'xfonts-wqy xfonts-wqy/enable_wqy boolean false' | debconf-set-selections
+  fc-cache -s >/dev/null 2>&1 || true
+fi

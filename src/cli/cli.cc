@@ -129,6 +129,16 @@ Turns .txt, .epub and .html books into .jar e-books for J2ME phones.
                     tidy: trailing blanks off, one blank line at most,
                     paragraphs indented by two full-width blanks (verse
                     and lines such as ＊＊＊ stay as they are)
+  --font PX[,PX…]   每卷带上自己的点阵字库，含它显示的每个字：字号为
+                    12、13、15、16、24 或 32 像素，可给多个，以逗号分隔，
+                    阅读器先用第一个；没有中文字体的手机和模拟器也能显示
+                    中文。字库里没有的字由手机的字体显示，报告会说缺几个
+                    each volume carries its own pixel font, the glyphs of
+                    every character it shows, at these sizes: 12, 13, 15,
+                    16, 24 or 32 pixels, separated by commas, the reader
+                    opening in the first; phones and emulators without a
+                    Chinese font show the text. Characters the font lacks
+                    are drawn with the phone's font; the report counts them
   -h, --help        显示本帮助 / show this help
   --version         显示版本 / show the version
 
@@ -164,6 +174,7 @@ struct Arguments {
   std::string convert;
   bool reflow = false;
   bool tidy = false;
+  std::vector<int> font_sizes;
 };
 
 // The book named "-" is read from standard input.
@@ -219,6 +230,19 @@ std::optional<std::uint64_t> ParseByteSize(std::string_view text) {
   return *count > UINT64_MAX / unit ? UINT64_MAX : *count * unit;
 }
 
+// "12" or "12,24": pixel sizes, at least one; each a whole number (its range is Make's to judge).
+std::optional<std::vector<int>> ParseFontSizes(std::string_view list) {
+  std::vector<int> sizes;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::optional<std::uint64_t> px = ParseNumber(list.substr(start, comma - start));
+    if (!px) return std::nullopt;
+    sizes.push_back(static_cast<int>(std::min<std::uint64_t>(*px, std::numeric_limits<int>::max())));
+    if (comma == list.size()) return sizes;
+    start = comma + 1;
+  }
+}
+
 // The title a book gets without --title when it names none itself: its file name, less an extension of a book
 // (.txt, .epub, .html, .htm, .xhtml) in any case.
 std::u16string TitleFromFileName(const std::string& book) {
@@ -265,6 +289,8 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
   app.add_option("--convert", parsed->convert);
   app.add_flag("--reflow", parsed->reflow);
   app.add_flag("--tidy", parsed->tidy);
+  std::string font_list;
+  CLI::Option* font = app.add_option("--font", font_list);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -312,6 +338,15 @@ std::string ParseArguments(std::span<const std::string> args, Arguments* parsed)
              ": " + max_jar_name;
     }
     parsed->max_jar = *value;
+  }
+  if (font->count() > 0) {
+    std::optional<std::vector<int>> sizes = ParseFontSizes(font_list);
+    if (!sizes) {
+      return Said({"--font 须为像素数，以逗号分隔（如 12,24）",
+                   "--font takes pixel sizes separated by commas (as in 12,24)"}) +
+             ": " + font_list;
+    }
+    parsed->font_sizes = std::move(*sizes);
   }
   if (parsed->books.empty()) return Said({"缺少TXT文件", "no book given"});
   // A plain-text book names no author of its own; an EPUB or a page may.
@@ -400,6 +435,7 @@ MakeRequest RequestFor(const Arguments& arguments) {
   request.convert = arguments.convert;
   request.reflow = arguments.reflow;
   request.tidy = arguments.tidy;
+  request.font_sizes = arguments.font_sizes;
   return request;
 }
 

@@ -21,6 +21,10 @@ _shuxia_cli() {
             COMPREPLY=($(compgen -W '64K 128K 256K 512K 1M' -- "$cur"))
             return
             ;;
+        --font)
+            COMPREPLY=($(compgen -W '12 13 15 16 24 32 12,24 16,32' -- "$cur"))
+            return
+            ;;
         --output-dir)
             _filedir -d
             return

@@ -16,6 +16,8 @@
 #include "make/names.h"
 #include "make/options.h"
 #include "packaging/chapter_list.h"
+#include "packaging/font_file.h"
+#include "packaging/glyph_entry.h"
 #include "packaging/jad.h"
 #include "packaging/jar.h"
 #include "packaging/part_text.h"
@@ -36,6 +38,18 @@ namespace shuxia {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The font files of the sizes asked, from fonts/ beside the template, in the order asked.
+Result<std::vector<FontFile>> LoadFonts(const MakeRequest& request, Env& env) {
+  std::vector<FontFile> fonts;
+  for (int px : request.font_sizes) {
+    Result<FontFile> font =
+        LoadFontFile(request.application_directory / "fonts" / (std::to_string(px) + "px.font"), env);
+    if (!font.ok()) return font.status();
+    fonts.push_back(std::move(font.value()));
+  }
+  return fonts;
+}
 
 // The outcome for a failure while the volumes were being made.
 MakeOutcome FailVolumes(const Status& error) {
@@ -267,18 +281,26 @@ MakeOutcome MakeInWorkDirectory(const MakeRequest& request, const MakeOptions& o
   if (formatted) source_size = PartTextSize(text.size());
   outcome.chapters_named = !named.empty();
 
-  // A plan that needs no headings is made while they are found: the single volume's text deflates meanwhile.
-  // Chapters the book names are its headings; the heading finder looks for them in a book that names none.
+  // A plan that needs no headings is made while they are found (and the characters the font lacks are counted):
+  // the single volume's text deflates meanwhile. Chapters the book names are its headings; the heading finder
+  // looks for them in a book that names none.
   const CutRules rules = CutRulesOf(request, options);
   std::optional<Result<CutPlan>> planned;
+  auto count_missing = [&] {
+    if (!book.fonts.empty()) {
+      outcome.glyphs_missing = MissingGlyphs(text, book.bookname + book.author + book.maker, book.fonts);
+    }
+  };
   if (rules.NeedsHeadings()) {
     book.headings = outcome.chapters_named ? std::move(named) : FindHeadings(text);
+    count_missing();
     planned.emplace(PlanVolumes(text, source_size, book, y_dat, rules, threads));
   } else {
     std::vector<Heading> headings;
     OnThreads(2, [&](unsigned share) {
       if (share == 0) {
         headings = outcome.chapters_named ? std::move(named) : FindHeadings(text);
+        count_missing();
       } else {
         planned.emplace(PlanVolumes(text, source_size, book, y_dat, rules, threads));
       }
@@ -380,6 +402,9 @@ MakeOutcome MakeVolumes(const MakeRequest& request, const MakeOptions& options) 
   // A broken installation is reported before anything is created.
   Result<JarTemplate> y_dat = JarTemplate::Load(request.application_directory / "y.dat", env);
   if (!y_dat.ok()) return Failure(OutcomeKind::kTemplateUnusable, kBadTemplate, y_dat.status());
+  Result<std::vector<FontFile>> fonts = LoadFonts(request, env);
+  if (!fonts.ok()) return Failure(OutcomeKind::kFontUnusable, kBadFont, fonts.status());
+  for (const FontFile& font : fonts.value()) book.fonts.push_back(&font);
 
   if (request.create_output_root) {
     if (Status status = CreateDirectories(request.output_root, env); !status.ok()) {

@@ -33,6 +33,8 @@ inline const Bilingual kBadLevelText = {"压缩级别须为 1 到 12", "the comp
 inline const Bilingual kBadCharactersText = {"每卷字数须为 1000 到 10000000",
                                       "characters per volume must be 1000 to 10000000"};
 inline const Bilingual kJarLimitTooLarge = {"JAR 大小的限制须小于 4 GiB", "the jar size limit must be under 4 GiB"};
+inline const Bilingual kFontSizeTwice = {"字库的字号重复", "a font size given twice"};
+inline const Bilingual kBadFont = {"无法使用字库文件", "cannot use the font file"};
 
 // Books that come as EPUB or HTML.
 inline const Bilingual kBookUnreadable = {"无法读取文件", "cannot read the book"};

@@ -1,5 +1,6 @@
 #include "make/options.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,18 @@
 
 namespace shuxia {
 namespace {
+
+// "12、13、15、16、24 或 32" and "12, 13, 15, 16, 24 or 32".
+Bilingual FontSizeList() {
+  Bilingual list;
+  for (std::size_t i = 0; i < kFontSizes.size(); ++i) {
+    const std::string px = std::to_string(kFontSizes[i]);
+    const bool last = i + 1 == kFontSizes.size();
+    list.zh += (i == 0 ? "" : last ? " 或 " : "、") + px;
+    list.en += (i == 0 ? "" : last ? " or " : ", ") + px;
+  }
+  return list;
+}
 
 // "s2t, t2s, …"
 std::string ConversionList() {
@@ -55,6 +68,18 @@ std::optional<MakeOutcome> OptionsProblem(const MakeRequest& request) {
   }
   if (request.level < kMinDeflateLevel || request.level > kMaxDeflateLevel) {
     return Refusal(OutcomeKind::kBadLevel, kBadLevelText, std::to_string(request.level));
+  }
+  for (std::size_t i = 0; i < request.font_sizes.size(); ++i) {
+    const int px = request.font_sizes[i];
+    if (std::find(kFontSizes.begin(), kFontSizes.end(), px) == kFontSizes.end()) {
+      const Bilingual sizes = FontSizeList();
+      return Refusal(OutcomeKind::kBadFontSize, {"字库的字号须为 " + sizes.zh, "a font size must be " + sizes.en},
+                     std::to_string(px));
+    }
+    if (std::find(request.font_sizes.begin(), request.font_sizes.begin() + static_cast<std::ptrdiff_t>(i), px) !=
+        request.font_sizes.begin() + static_cast<std::ptrdiff_t>(i)) {
+      return Refusal(OutcomeKind::kBadFontSize, kFontSizeTwice, std::to_string(px));
+    }
   }
   return std::nullopt;
 }

@@ -1,6 +1,6 @@
 // The rules of Make's options that need no book to be judged: the compression level, characters per volume, the
-// jar limit and the conversion, with their messages. Make refuses by them; a front end can refuse by them too
-// before it reads any book, in the same words.
+// jar limit, the conversion and the font sizes, with their messages. Make refuses by them; a front end can refuse by
+// them too before it reads any book, in the same words.
 #pragma once
 
 #include <optional>
@@ -14,7 +14,8 @@
 namespace shuxia {
 
 // The refusal of the first of the request's options that is out of range (a conversion not known, characters per
-// volume, the jar limit, the level), with the value given as its subject; nullopt when they are fine.
+// volume, the jar limit, the level, a font size not offered or given twice), with the value given as its subject;
+// nullopt when they are fine.
 std::optional<MakeOutcome> OptionsProblem(const MakeRequest& request);
 
 // A conversion as a front end offers it: its name for MakeRequest::convert, what it does in readable words (both

@@ -40,6 +40,9 @@ enum class OutcomeKind {
   kNotEpub,        // an .epub that is no EPUB
   kEncryptedBook,  // an EPUB whose documents are encrypted (DRM)
   kBrokenBook,     // an EPUB or HTML book that cannot be read: no documents, missing ones, broken ones, a zip bomb
+  // --- The volumes' own font ---
+  kBadFontSize,   // a font size not offered, or given twice; nothing was created
+  kFontUnusable,  // an installed font file is missing or damaged; nothing was created
 };
 
 // Message box icons, by their classic style values.
@@ -83,6 +86,9 @@ struct MakeOutcome {
   std::size_t paragraphs_indented = 0;      // --tidy
   std::size_t volumes_before_headings = 0;  // --chapter-cuts: volumes ended before a heading
   std::size_t volumes_at_line_breaks = 0;   // and at a line break
+  // With font sizes asked for, per size in their order: how many distinct characters of the book (its text,
+  // title, author and maker) the size has no glyph for, which the phone's own font draws.
+  std::vector<std::size_t> glyphs_missing;
 
   bool ok() const { return kind == OutcomeKind::kMade; }
 };

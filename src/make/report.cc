@@ -1,5 +1,7 @@
 #include "make/report.h"
 
+#include <algorithm>
+
 #include "base/utf.h"
 
 namespace shuxia {
@@ -14,6 +16,32 @@ std::string Grouped(std::uint64_t n) {
   }
   return grouped;
 }
+
+namespace {
+
+// "字库 12px、24px，缺 3 字 / font 12px, 24px, 3 characters missing" when the sizes lack the same number of
+// characters, else "字库 12px 缺 3 字，16px 缺 1 字 / font 12px: 3 characters missing, 16px: 1 missing".
+Bilingual FontReport(const std::vector<int>& sizes, const std::vector<std::size_t>& missing) {
+  auto characters = [](std::size_t n) { return Grouped(n) + (n == 1 ? " character" : " characters"); };
+  Bilingual line{"字库 ", "font "};
+  if (std::equal(missing.begin() + 1, missing.end(), missing.begin())) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      line.zh += (i == 0 ? "" : "、") + std::to_string(sizes[i]) + "px";
+      line.en += (i == 0 ? "" : ", ") + std::to_string(sizes[i]) + "px";
+    }
+    line.zh += "，缺 " + Grouped(missing[0]) + " 字";
+    line.en += ", " + characters(missing[0]) + " missing";
+    return line;
+  }
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    line.zh += (i == 0 ? "" : "，") + std::to_string(sizes[i]) + "px 缺 " + Grouped(missing[i]) + " 字";
+    line.en += (i == 0 ? "" : ", ") + std::to_string(sizes[i]) +
+               "px: " + (i == 0 ? characters(missing[i]) : Grouped(missing[i])) + " missing";
+  }
+  return line;
+}
+
+}  // namespace
 
 std::vector<Bilingual> MadeReport(const MakeRequest& request, const MakeOutcome& outcome) {
   // "1 volume", "1,234 volumes"; "1 chapter", "1234 chapters".
@@ -77,6 +105,9 @@ std::vector<Bilingual> MadeReport(const MakeRequest& request, const MakeOutcome&
     const std::string bytes = Grouped(request.max_jar_bytes);
     report.push_back({"每卷不超过 " + bytes + " 字节，共 " + volumes + " 卷",
                       "at most " + bytes + " bytes a volume, " + counted(outcome.jars.size(), "volume")});
+  }
+  if (!request.font_sizes.empty() && outcome.glyphs_missing.size() == request.font_sizes.size()) {
+    report.push_back(FontReport(request.font_sizes, outcome.glyphs_missing));
   }
   if (request.chapter_cuts) {
     const std::string headings = Grouped(outcome.volumes_before_headings);

@@ -1,5 +1,5 @@
 // What the user is told about a book that was made, besides "生成成功": its encoding, what the text options did,
-// the chapters found and the volumes' limits.
+// the chapters found, the volumes' limits and the characters their font lacks.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/formatted_book.h"
 #include "make/book_encoding.h"
@@ -73,7 +74,14 @@ struct MakeRequest {
   std::uint64_t max_jar_bytes = 0;
   // A volume that would end inside a chapter ends before a heading near its end, or at a line break.
   bool chapter_cuts = false;
+  // The pixel sizes of a font each volume carries (each one of kFontSizes, none twice), in the order asked: the
+  // reader opens in the first. Empty: the volumes carry none and are as they always were.
+  std::vector<int> font_sizes;
 };
+
+// The font sizes a volume can carry: those the build makes (fonts/CMakeLists.txt), as fonts/NNpx.font beside the
+// template.
+inline constexpr std::array<int, 6> kFontSizes = {12, 13, 15, 16, 24, 32};
 
 inline constexpr std::uint64_t kMinCharactersPerVolume = 1000;
 inline constexpr std::uint64_t kMaxCharactersPerVolume = 10000000;

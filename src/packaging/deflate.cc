@@ -16,6 +16,25 @@
 
 namespace shuxia {
 
+std::uint32_t Crc32(std::string_view data) { return libdeflate_crc32(0, data.data(), data.size()); }
+
+bool Inflate(std::string_view stream, std::size_t size, std::string* out) {
+  out->clear();
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  const std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+  if (!decompressor) return false;
+  std::string bytes(size, '\0');
+  // With no actual size asked for, a stream that makes fewer bytes than `size` is refused (SHORT_OUTPUT).
+  if (libdeflate_deflate_decompress(decompressor.get(), stream.data(), stream.size(), bytes.data(), size, nullptr) !=
+      LIBDEFLATE_SUCCESS) {
+    return false;
+  }
+  *out = std::move(bytes);
+  return true;
+}
+
 Result<Deflater> Deflater::Create(int level) {
   assert(level >= kMinDeflateLevel && level <= kMaxDeflateLevel);
   Deflater deflater;

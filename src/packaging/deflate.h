@@ -32,6 +32,13 @@ inline constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
 // the pieces lose nothing worth counting. A fixed number, so the bytes never depend on the machine.
 inline constexpr unsigned kSingleVolumePieces = 8;
 
+// The CRC-32 of `data`, as zip archives and font files carry it.
+std::uint32_t Crc32(std::string_view data);
+
+// Inflates the raw deflate stream `stream`, which must make exactly `size` bytes, into *out. Returns false (and
+// leaves *out empty) for a damaged stream, one that makes more or fewer bytes, or when memory runs out.
+bool Inflate(std::string_view stream, std::size_t size, std::string* out);
+
 // One compressor, kept for several buffers. Not for two threads at once.
 class Deflater {
  public:

@@ -28,6 +28,7 @@
 #include "base/threads.h"
 #include "base/utf.h"
 #include "packaging/chapter_list.h"
+#include "packaging/glyph_entry.h"
 #include "packaging/part_text.h"
 #include "packaging/probe_runner.h"
 #include "packaging/volume_link.h"
@@ -66,6 +67,10 @@ constexpr double kCloseEnough = 0.001;
 // The chapter list's zip headers (local 30 bytes and central 46, each with the one-byte name "2"), counted twice
 // over: a bound that is too large costs a few bytes of the smallest limit, one too small would refuse a page.
 constexpr std::uint64_t kChapterListHeaders = 2 * (30 + 46 + 1);
+
+// A glyph chunk's zip headers (local 30 bytes and central 46), each with a name of at most eight bytes ("4a" and
+// the chunk's number).
+constexpr std::uint64_t kGlyphChunkHeaders = 30 + 46 + 2 * 8;
 
 // The digits of a volume's text size in its descriptor, and of the single volume's source size: at most 20 each.
 constexpr std::uint64_t kSizeDigits = 2 * 20;
@@ -377,6 +382,17 @@ std::uint64_t SmallestJarLimit(std::u16string_view text, std::uint64_t source_si
   if (!book.headings.empty()) {
     const std::size_t list = 2 + 6 + 3 * kMaxChapterTitle + fullest;  // the count, and a title carried over
     smallest += Deflater::Bound(list) + kChapterListHeaders;
+  }
+  // The glyphs of the page with the most characters of its own (the empty volume above has the rest), not
+  // deflating at all: a character and an advance per size more in the index, a cell per size in chunks, some
+  // of them new.
+  if (!book.fonts.empty()) {
+    const std::size_t added = MostGlyphsInWindow(text, page, book.fonts);
+    smallest += Deflater::Bound(added * (2 + book.fonts.size()));
+    for (const FontFile* font : book.fonts) {
+      const std::size_t per_chunk = std::max<std::size_t>(1, kGlyphChunkBytes / font->RecordBytes());
+      smallest += Deflater::Bound(added * font->RecordBytes()) + (added / per_chunk + 2) * kGlyphChunkHeaders;
+    }
   }
   return smallest + kCountMargin;
 }

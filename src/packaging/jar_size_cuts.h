@@ -13,7 +13,7 @@ namespace shuxia {
 
 // The smallest jar size with which every volume of `text` surely holds kMinVolumeCharacters (or the rest of the
 // book): the template, the volume's own small files at their largest for this book, and a page of text that does
-// not deflate at all.
+// not deflate at all, with the glyphs of the page that needs the most when the volumes carry a font.
 std::uint64_t SmallestJarLimit(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
                                const JarTemplate& y_dat);
 

@@ -1,6 +1,7 @@
 #include "packaging/volume.h"
 
 #include "packaging/chapter_list.h"
+#include "packaging/glyph_entry.h"
 #include "packaging/part_text.h"
 #include "packaging/volume_files.h"
 
@@ -37,9 +38,14 @@ Result<std::string> AssembleVolume(std::u16string_view text, std::uint64_t sourc
 
   const bool numbered = volume.number != 0;
   const bool last = !numbered || volume.number == volume.count;
-  Result<std::string> link = VolumeLinkBytes(numbered ? volume.number : 1, numbered ? volume.count : 1,
-                                             last ? std::u16string() : VolumeJarName(book.bn, volume.number + 1));
+  const std::u16string next = last ? std::u16string() : VolumeJarName(book.bn, volume.number + 1);
+  Result<std::string> link = VolumeLinkBytes(numbered ? volume.number : 1, numbered ? volume.count : 1, next);
   if (!link.ok()) return link.status();
+  // The volume's own words beside its text: what 信息 and the closing line show.
+  const GlyphEntries glyphs =
+      book.fonts.empty()
+          ? GlyphEntries{}
+          : BuildGlyphEntries(slice, book.bookname + suffix + book.author + book.maker + next, book.fonts);
 
   // The manifest first: it replaces the template's own in place, which is where old installers look for it.
   std::vector<JarEntry> entries = {
@@ -49,6 +55,7 @@ Result<std::string> AssembleVolume(std::u16string_view text, std::uint64_t sourc
   };
   if (!chapters.empty()) entries.push_back({"2", chapter_list});
   entries.push_back({"3", link.value()});
+  for (const auto& [name, bytes] : glyphs.entries) entries.push_back({name, bytes});
   return AssembleJar(y_dat, entries, deflater);
 }
 

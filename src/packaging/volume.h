@@ -1,6 +1,6 @@
 // Volume assembly: one volume of a book, a jar made from the template with its part text `1`, descriptor `0`,
-// manifest, volume link `3` and, when it has chapters, its chapter list `2`. All the volumes of a book are built
-// in volumes.h.
+// manifest, volume link `3`, when it has chapters its chapter list `2`, and with a font of its own its glyph
+// entries `4`, `4a0`, …. All the volumes of a book are built in volumes.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "base/env.h"
 #include "base/status.h"
+#include "packaging/font_file.h"
 #include "packaging/jar.h"
 #include "packaging/volume_link.h"
 #include "text/chapters.h"
@@ -27,6 +28,9 @@ struct VolumeBook {
   std::u16string maker;
   std::vector<Heading> headings;     // FindHeadings of the whole text: what the volumes' chapter lists are made of
   int level = kDefaultDeflateLevel;  // how hard our entries are deflated, 1..12
+  // The sizes of the volumes' own font, in the order asked (the reader opens in the first); empty: none. The
+  // font files outlive the volumes made with them.
+  std::vector<const FontFile*> fonts;
 };
 
 // Which volume: the single volume (number 0: no suffix, the whole text) or volume `number` of the `count`
@@ -47,9 +51,9 @@ std::u16string VolumeJarName(std::u16string_view bn, int number);
 // Builds one volume and returns its jar's path. `source_size` is the book's size in bytes: the single volume's
 // descriptor carries it (a numbered volume's carries the size of its own part text). On failure nothing is left
 // under the jar's name.
-Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_t source_size,
-                                          const VolumeBook& book, const VolumeSelector& volume,
-                                          const JarTemplate& y_dat, Env& env = Env::Default());
+Result<std::filesystem::path> BuildVolume(std::u16string_view text, std::uint64_t source_size, const VolumeBook& book,
+                                          const VolumeSelector& volume, const JarTemplate& y_dat,
+                                          Env& env = Env::Default());
 
 // The bytes of the jar BuildVolume writes, made with `deflater` (at book.level). `part_text`: the volume's part
 // text `1` deflated already by a deflater at that level, or null.

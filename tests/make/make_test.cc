@@ -7,6 +7,7 @@
 #include "packaging/part_text.h"
 #include "packaging/volume_files.h"
 #include "support/fault_env.h"
+#include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
 
@@ -86,7 +87,25 @@ TEST_F(MakeTest, RefusalsBeforeAnythingIsCreated) {
       {"no template", [&](MakeRequest& r) { r.application_directory = dir_ / "elsewhere"; },
        OutcomeKind::kTemplateUnusable,
        "无法使用模板文件y.dat：" + (dir_ / "elsewhere" / "y.dat").string() + "（No such file or directory）"},
+      {"a font size not offered",
+       [](MakeRequest& r) {
+         r.font_sizes = {12, 14};
+       },
+       OutcomeKind::kBadFontSize, "字库的字号须为 12、13、15、16、24 或 32：14"},
+      {"a font size twice",
+       [](MakeRequest& r) {
+         r.font_sizes = {24, 12, 24};
+       },
+       OutcomeKind::kBadFontSize, "字库的字号重复：24"},
+      {"no font file", [](MakeRequest& r) { r.font_sizes = {16}; }, OutcomeKind::kFontUnusable,
+       "无法使用字库文件：" + (app_ / "fonts" / "16px.font").string() + "（No such file or directory）"},
+      {"a damaged font file", [](MakeRequest& r) { r.font_sizes = {13}; }, OutcomeKind::kFontUnusable,
+       "无法使用字库文件：" + (app_ / "fonts" / "13px.font").string() + "（damaged (its CRC does not match)）"},
   };
+  fs::create_directory(app_ / "fonts");
+  std::string damaged = testing::MadeUpFontBytes(13, u"");
+  damaged[20] ^= 1;
+  WriteBytes(app_ / "fonts" / "13px.font", damaged);
   for (const auto& c : cases) {
     MakeRequest saved = request_;
     c.change(request_);
@@ -150,6 +169,47 @@ TEST_F(MakeTest, OneVolume) {
   // The single volume's descriptor carries the book's size in bytes, and the default maker.
   EXPECT_EQ(EntryOf(jar, "0"), VolumeDescriptorBytes(u"三国演义", 8, u"罗贯中", u"匿名").value());
   EXPECT_EQ(EntryOf(jar, "META-INF/MANIFEST.MF"), VolumeManifestBytes(u"三国演义"));
+}
+
+// With font sizes asked for, every volume carries its glyphs at each, and the outcome counts the characters of
+// the book (its text, title, author and maker) that a size lacks.
+TEST_F(MakeTest, FontSizesGiveEachVolumeItsGlyphs) {
+  fs::create_directory(app_ / "fonts");
+  WriteBytes(app_ / "fonts" / "12px.font", testing::MadeUpFontBytes(12, u"三国演义罗贯中匿名"));
+  WriteBytes(app_ / "fonts" / "24px.font", testing::MadeUpFontBytes(24, u"三国演罗贯中"));
+  request_.font_sizes = {24, 12};
+  request_.size = SizeOption::k200k;  // volumes of three characters: 三国演, 义
+  MakeOutcome outcome = Run();
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(outcome.glyphs_missing, (std::vector<std::size_t>{3, 0}));  // 义 and the default maker 匿名 at 24 px
+  ASSERT_EQ(outcome.jars.size(), 2u);
+  for (const fs::path& jar : outcome.jars) {
+    EXPECT_EQ(EntryOf(jar, "4")[0], 1) << jar;
+    EXPECT_NE(EntryOf(jar, "4a0"), "<missing>") << jar;
+    EXPECT_NE(EntryOf(jar, "4b0"), "<missing>") << jar;
+  }
+  // The first volume's characters: its text's 三国演 and its words' 义 (the title's) among them.
+  const std::string index = EntryOf(outcome.jars[0], "4");
+  const std::size_t notice =
+      static_cast<std::size_t>(static_cast<unsigned char>(index[1]) << 8 | static_cast<unsigned char>(index[2]));
+  const std::size_t n = static_cast<std::size_t>(static_cast<unsigned char>(index[3 + notice]) << 8 |
+                                                 static_cast<unsigned char>(index[4 + notice]));
+  std::u16string listed;
+  for (std::size_t at = 5 + notice; listed.size() < n;) {
+    const auto step = static_cast<unsigned char>(index[at++]);
+    listed += static_cast<char16_t>(step != 0 ? (listed.empty() ? 0 : listed.back()) + step
+                                              : static_cast<unsigned char>(index[at]) << 8 |
+                                                    static_cast<unsigned char>(index[at + 1]));
+    if (step == 0) at += 2;
+  }
+  for (char16_t c : std::u16string_view(u"三国演义")) EXPECT_NE(listed.find(c), std::u16string::npos);
+
+  // Without sizes, the volumes carry no font.
+  request_.font_sizes.clear();
+  outcome = Run();
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_TRUE(outcome.glyphs_missing.empty());
+  EXPECT_EQ(EntryOf(outcome.jars[0], "4"), "<missing>");
 }
 
 TEST_F(MakeTest, EachSizeOptionSlicesByItsPartSize) {
