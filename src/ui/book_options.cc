@@ -22,6 +22,10 @@ BookOptions LoadBookOptions(QSettings& settings) {
   options.reflow = settings.value(QStringLiteral("reflow"), false).toBool();
   options.tidy = settings.value(QStringLiteral("tidy"), false).toBool();
   options.jad = settings.value(QStringLiteral("jad"), false).toBool();
+  for (const QString& px :
+       settings.value(QStringLiteral("font_sizes")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    options.font_sizes.push_back(px.toInt());
+  }
   settings.endGroup();
   // A value that Make would refuse (a file edited by hand, an older version's) is not kept: the window starts as
   // if it had not been set, rather than with a Make that cannot succeed.
@@ -40,6 +44,9 @@ void SaveBookOptions(const BookOptions& options, QSettings& settings) {
   settings.setValue(QStringLiteral("reflow"), options.reflow);
   settings.setValue(QStringLiteral("tidy"), options.tidy);
   settings.setValue(QStringLiteral("jad"), options.jad);
+  QStringList sizes;
+  for (int px : options.font_sizes) sizes << QString::number(px);
+  settings.setValue(QStringLiteral("font_sizes"), sizes.join(QLatin1Char(',')));
   settings.endGroup();
   settings.sync();
 }
@@ -51,6 +58,10 @@ QString JarLimitText(std::uint64_t bytes) {
 }
 
 QString BookOptionsSummary(const BookOptions& options) {
+  return BookOptionsSummaryParts(options).join(QStringLiteral(" · "));
+}
+
+QStringList BookOptionsSummaryParts(const BookOptions& options) {
   QStringList parts;
   if (options.max_jar_bytes) parts << QStringLiteral("≤ ") + JarLimitText(options.max_jar_bytes);
   for (const ConversionChoice& choice : ConversionChoices()) {
@@ -63,7 +74,12 @@ QString BookOptionsSummary(const BookOptions& options) {
   if (options.reflow) parts << QStringLiteral("合并断行");
   if (options.tidy) parts << QStringLiteral("整理");
   if (options.jad) parts << QStringLiteral("JAD");
-  return parts.join(QStringLiteral(" · "));
+  if (!options.font_sizes.empty()) {
+    QStringList sizes;
+    for (int px : options.font_sizes) sizes << QString::number(px);
+    parts << QStringLiteral("字库 ") + sizes.join(QLatin1Char('+'));
+  }
+  return parts;
 }
 
 void ApplyBookOptions(const BookOptions& options, MakeRequest* request) {
@@ -74,6 +90,7 @@ void ApplyBookOptions(const BookOptions& options, MakeRequest* request) {
   request->reflow = options.reflow;
   request->tidy = options.tidy;
   request->jad = options.jad;
+  request->font_sizes = options.font_sizes;
 }
 
 }  // namespace shuxia

@@ -58,9 +58,10 @@ constexpr ControlDescription kControls[] = {
     {Kind::kCheckBox, "Check1", "手机支持中文文件名", 5040, 480, 2200, 340},
     {Kind::kLabel, "Label2", "作者", 1300, 1260, 600, 240},
     {Kind::kTextBox, "Text2", "", 2160, 1180, 2540, 340},
-    // The book options, in the room under Check1: the button in line with 浏览, its summary below it.
+    // The book options, in the room under Check1: the button in line with 浏览, its summary below it, on up to
+    // three lines down to 浏览.
     {Kind::kPushButton, "Command5", "选项…", 4850, 1180, 990, 340},
-    {Kind::kLabel, "Label9", "", 4850, 1570, 2335, 240},
+    {Kind::kLabel, "Label9", "", 4850, 1570, 2335, 720},
     {Kind::kLabel, "Label3", "制作", 1300, 1960, 600, 240},
     {Kind::kTextBox, "Text3", "", 2160, 1880, 2540, 340},
     {Kind::kLabel, "Label4", "内容", 1300, 2660, 600, 240},
@@ -306,11 +307,20 @@ void Form1::ShowOptions() {
 }
 
 void Form1::ShowBookOptions() {
-  const QString summary = BookOptionsSummary(book_options_);
-  const int room = width() - Label9_->x();
-  Label9_->resize(room, Label9_->height());
-  Label9_->setText(Label9_->fontMetrics().elidedText(summary, Qt::ElideRight, room));
-  Label9_->setToolTip(summary);
+  // The options' words packed into lines as wide as the label, broken only between two options.
+  QString lines, line;
+  for (const QString& part : BookOptionsSummaryParts(book_options_)) {
+    const QString longer = line.isEmpty() ? part : line + QStringLiteral(" · ") + part;
+    if (!line.isEmpty() && Label9_->fontMetrics().horizontalAdvance(longer) > Label9_->width()) {
+      lines += line + QLatin1Char('\n');
+      line = part;
+    } else {
+      line = longer;
+    }
+  }
+  Label9_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label9_->setText(lines + line);
+  Label9_->setToolTip(BookOptionsSummary(book_options_));
   // 每卷字数 takes the place of the size row: its buttons stand greyed, saying why.
   const bool by_characters = book_options_.characters_per_volume != 0;
   const QString why = by_characters ? QStringLiteral("每卷字数已在“选项…”中设定：%1")

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -113,6 +114,28 @@ OptionsDialog::OptionsDialog(const BookOptions& current, std::function<MakeReque
   jad_->setObjectName(QStringLiteral("Jad"));
   grid->addWidget(jad_, row++, 0, 1, 2);
   hint(QStringLiteral("在每个 JAR 旁边另写一个 .jad，供无线下载安装"));
+
+  auto* font_label = new QLabel(QStringLiteral("内置字库"), this);
+  font_ = new QComboBox(this);
+  font_->setObjectName(QStringLiteral("Font"));
+  font_->addItem(QStringLiteral("不内置"), 0);
+  auto* extras = new QHBoxLayout;
+  extras->addWidget(new QLabel(QStringLiteral("另带："), this));
+  for (int px : kFontSizes) {
+    font_->addItem(QStringLiteral("%1 像素").arg(px), px);
+    auto* extra = new QCheckBox(QString::number(px), this);
+    extra->setObjectName(QStringLiteral("FontExtra%1").arg(px));
+    font_extras_.push_back(extra);
+    extras->addWidget(extra);
+    connect(extra, &QCheckBox::toggled, this, &OptionsDialog::UpdateEnabled);
+  }
+  extras->addStretch(1);
+  grid->addWidget(font_label, row, 0);
+  grid->addWidget(font_, row++, 1);
+  grid->addLayout(extras, row++, 1);
+  hint(
+      QStringLiteral("每卷带上它要用的字的点阵，没有中文字体的手机也能显示；打开时用上面的字号，"
+                     "“字体”里可换成另带的字号"));
   grid->setColumnStretch(1, 1);
   // Wide enough that each hint stays on one line or two at most.
   grid->setColumnMinimumWidth(1, kFieldColumnWidth);
@@ -143,6 +166,7 @@ OptionsDialog::OptionsDialog(const BookOptions& current, std::function<MakeReque
   for (QCheckBox* check : {chars_check_, jar_check_})
     connect(check, &QCheckBox::toggled, this, &OptionsDialog::UpdateEnabled);
   connect(jar_preset_, &QComboBox::currentIndexChanged, this, &OptionsDialog::UpdateEnabled);
+  connect(font_, &QComboBox::currentIndexChanged, this, &OptionsDialog::UpdateEnabled);
   Show(current);
 }
 
@@ -162,6 +186,11 @@ void OptionsDialog::Show(const BookOptions& options) {
   reflow_->setChecked(options.reflow);
   tidy_->setChecked(options.tidy);
   jad_->setChecked(options.jad);
+  font_->setCurrentIndex(options.font_sizes.empty() ? 0 : std::max(0, font_->findData(options.font_sizes[0])));
+  for (std::size_t i = 0; i < font_extras_.size(); ++i) {
+    font_extras_[i]->setChecked(std::find(options.font_sizes.begin() + (options.font_sizes.empty() ? 0 : 1),
+                                          options.font_sizes.end(), kFontSizes[i]) != options.font_sizes.end());
+  }
   UpdateEnabled();
 }
 
@@ -171,6 +200,11 @@ void OptionsDialog::UpdateEnabled() {
   const bool own = jar_preset_->currentData().toULongLong() == 0;
   jar_box_->setEnabled(jar_check_->isChecked() && own);
   if (!own) jar_box_->setValue(static_cast<int>(jar_preset_->currentData().toULongLong() / 1024));
+  // Other sizes go with a first one, and the first is not another.
+  const int first = font_->currentData().toInt();
+  for (std::size_t i = 0; i < font_extras_.size(); ++i) {
+    font_extras_[i]->setEnabled(first != 0 && first != kFontSizes[i]);
+  }
 }
 
 void OptionsDialog::RestoreDefaults() {
@@ -190,6 +224,12 @@ BookOptions OptionsDialog::Chosen() const {
   options.reflow = reflow_->isChecked();
   options.tidy = tidy_->isChecked();
   options.jad = jad_->isChecked();
+  if (const int first = font_->currentData().toInt(); first != 0) {
+    options.font_sizes.push_back(first);
+    for (std::size_t i = 0; i < font_extras_.size(); ++i) {
+      if (font_extras_[i]->isChecked() && kFontSizes[i] != first) options.font_sizes.push_back(kFontSizes[i]);
+    }
+  }
   return options;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 #include "base/env.h"
 #include "make/request.h"
@@ -52,6 +53,8 @@ class OptionsDialog : public QDialog {
   QCheckBox* reflow_ = nullptr;
   QCheckBox* tidy_ = nullptr;
   QCheckBox* jad_ = nullptr;
+  QComboBox* font_ = nullptr;            // the size the volume opens in, or none
+  std::vector<QCheckBox*> font_extras_;  // the other sizes it carries, one box each
   QLabel* problem_ = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "fake_dialogs.h"
+#include "support/font_fixture.h"
 #include "support/iconv.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixture.h"
@@ -101,6 +102,12 @@ class Form1OptionsTest : public QObject {
     app_ = std::make_unique<QTemporaryDir>();
     testing::WriteBytes(QDir(App()).filesystemAbsolutePath() / "y.dat", testing::MakeTemplate());
     testing::WriteBytes(QDir(App()).filesystemAbsolutePath() / "book.txt", NovelInGbk());
+    // The fonts a build installs beside the template, made up: a few characters at 12 and 16 px.
+    fs::create_directory(QDir(App()).filesystemAbsolutePath() / "fonts");
+    for (int px : {12, 16}) {
+      testing::WriteBytes(QDir(App()).filesystemAbsolutePath() / "fonts" / (std::to_string(px) + "px.font"),
+                          testing::MadeUpFontBytes(px, u"散文集佚名第章"));
+    }
     dialogs_ = FakeDialogs{};
     NewForm();
   }
@@ -128,6 +135,11 @@ class Form1OptionsTest : public QObject {
       auto* box = d->findChild<QComboBox*>(QStringLiteral("Convert"));
       box->setCurrentIndex(box->findData(QStringLiteral("s2t")));
     };
+    auto font = [](OptionsDialog* d) {
+      auto* box = d->findChild<QComboBox*>(QStringLiteral("Font"));
+      box->setCurrentIndex(box->findData(16));
+      In_(d, "FontExtra12")->setProperty("checked", true);
+    };
     auto check = [](const char* name) {
       return [name](OptionsDialog* d) { In_(d, name)->setProperty("checked", true); };
     };
@@ -143,14 +155,18 @@ class Form1OptionsTest : public QObject {
         {"合并断行", check("Reflow"), [](MakeRequest& r) { r.reflow = true; }},
         {"整理排版", check("Tidy"), [](MakeRequest& r) { r.tidy = true; }},
         {"JAD", check("Jad"), [](MakeRequest& r) { r.jad = true; }},
+        {"内置字库 16 and 12", font,
+         [](MakeRequest& r) {
+           r.font_sizes = {16, 12};
+         }},
         {"all at once",
          [&](OptionsDialog* d) {
            chars(d), custom_jar(d), convert(d), check("ChapterCuts")(d), check("Reflow")(d), check("Tidy")(d),
-               check("Jad")(d);
+               check("Jad")(d), font(d);
          },
          [](MakeRequest& r) {
            r.characters_per_volume = 3000, r.max_jar_bytes = 5120, r.chapter_cuts = true, r.convert = "s2t",
-           r.reflow = r.tidy = r.jad = true;
+           r.reflow = r.tidy = r.jad = true, r.font_sizes = {16, 12};
          }},
     };
     for (const Row& row : rows) {
@@ -198,30 +214,41 @@ class Form1OptionsTest : public QObject {
     auto* convert = dialog->findChild<QComboBox*>(QStringLiteral("Convert"));
     convert->setCurrentIndex(convert->findData(QStringLiteral("s2t")));
     In_(dialog, "Jad")->setProperty("checked", true);
+    auto* font = dialog->findChild<QComboBox*>(QStringLiteral("Font"));
+    font->setCurrentIndex(font->findData(12));
     PressOk(dialog);
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QStringLiteral("≤ 64K · 繁体 · JAD"));
+    const QString summary = QStringLiteral("≤ 64K · 繁体 · JAD · 字库 12");
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(), summary);
 
     NewForm();
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QStringLiteral("≤ 64K · 繁体 · JAD"));
+    auto* label9 = In<QLabel>(form_.get(), "Label9");
+    QCOMPARE(label9->toolTip(), summary);
+    // Shown whole: lines broken between options, each within the label.
+    QCOMPARE(label9->text().split(QLatin1Char('\n')).join(QStringLiteral(" · ")), summary);
+    for (const QString& line : label9->text().split(QLatin1Char('\n'))) {
+      QVERIFY2(label9->fontMetrics().horizontalAdvance(line) <= label9->width(), qPrintable(line));
+    }
     dialog = OpenOptions();
     QVERIFY(In<QCheckBox>(dialog, "JarLimitCheck")->isChecked());
     QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("JarLimitPreset"))->currentIndex(), 0);
     QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Convert"))->currentData().toString(), QStringLiteral("s2t"));
     QVERIFY(In<QCheckBox>(dialog, "Jad")->isChecked());
     QVERIFY(!In<QCheckBox>(dialog, "Tidy")->isChecked());
+    QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Font"))->currentData().toInt(), 12);
+    QVERIFY(!In<QCheckBox>(dialog, "FontExtra12")->isEnabled());  // the first size is no other
     dialog->reject();
 
     // Cancelled changes are not kept; defaults restored and taken are.
     dialog = OpenOptions();
     In_(dialog, "Tidy")->setProperty("checked", true);
     dialog->reject();
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QStringLiteral("≤ 64K · 繁体 · JAD"));
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(), summary);
     dialog = OpenOptions();
     In<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::RestoreDefaults)->click();
     PressOk(dialog);
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QString());
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(), QString());
     NewForm();
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QString());
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(), QString());
   }
 
   // 每卷字数 takes the place of the size row, which shows it.
@@ -230,7 +257,7 @@ class Form1OptionsTest : public QObject {
     In_(dialog, "CharsCheck")->setProperty("checked", true);
     dialog->findChild<QSpinBox*>(QStringLiteral("CharsBox"))->setValue(5000);
     PressOk(dialog);
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QStringLiteral("每卷 5,000 字"));
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(), QStringLiteral("每卷 5,000 字"));
     for (const char* option : {"Option1", "Option2", "Option3", "Option4", "Option5"}) {
       auto* button = In<QRadioButton>(form_.get(), option);
       QVERIFY(!button->isEnabled());
@@ -240,7 +267,7 @@ class Form1OptionsTest : public QObject {
     In_(dialog, "CharsCheck")->setProperty("checked", false);
     PressOk(dialog);
     QVERIFY(In<QRadioButton>(form_.get(), "Option1")->isEnabled());
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(), QString());
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(), QString());
   }
 
   // What Make would refuse, the dialog refuses in Make's words and stays open; nothing is taken.
@@ -268,7 +295,7 @@ class Form1OptionsTest : public QObject {
     dialog->findChild<QSpinBox*>(QStringLiteral("JarLimitBox"))->setValue((least + 1023) / 1024);
     PressOk(dialog);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(In<QLabel>(form_.get(), "Label9")->text(),
+    QCOMPARE(In<QLabel>(form_.get(), "Label9")->toolTip(),
              QStringLiteral("≤ %1K · 每卷 1,000 字").arg((least + 1023) / 1024));
   }
 

@@ -99,7 +99,7 @@ class Form1Test : public QObject {
     row("Label2", "作者", kNotCheckable, QRect(87, 84, 40, 16));
     row("Text2", "", kNotCheckable, QRect(144, 79, 169, 22));
     row("Command5", "选项…", kNotCheckable, QRect(323, 79, 66, 22));
-    row("Label9", "", kNotCheckable, QRect(323, 105, 156, 16));  // the options' summary: none set
+    row("Label9", "", kNotCheckable, QRect(323, 105, 156, 48));  // the options' summary: none set
     row("Label3", "制作", kNotCheckable, QRect(87, 131, 40, 16));
     row("Text3", "", kNotCheckable, QRect(144, 125, 169, 23));
     row("Label4", "内容", kNotCheckable, QRect(87, 177, 40, 16));
