@@ -125,7 +125,7 @@ class Face extends Canvas {
 EOF
 ecj -source 1.3 -target cldc1.1 -nowarn -bootclasspath "$build/reader/api" -cp "$build/reader/classes" \
   -d "$work/timer" "$work/timer/Timer.java" >/dev/null
-cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$work/timer/"
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build/reader/classes/Rules.class" "$work/timer/"
 printf 'MIDlet-1: Timer, , Timer\nMIDlet-Name: Timer\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$work/timer/manifest"
 unzip -q -o "$jar" 0 1 -d "$work/timer"
 (cd "$work/timer" && jar cfm "$work/timer.jar" manifest ./*.class 0 1)

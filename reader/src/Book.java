@@ -43,14 +43,6 @@ final class Book {
     /** What a line of the page is: part of a heading, the end of a paragraph, ending in a hanging mark, the closing line. */
     static final int HEAD = 1, END = 2, HANG = 4, TAIL = 8;
 
-    /**
-     * Marks that never begin a line, the first HANGING of them marks that may stand in the right
-     * margin rather than take a character down with them; and marks that never end a line.
-     */
-    private static final String CLOSING = "，。、；：？！）》」』】〕〉］｝’”,.…‥％・·～!):;?]}";
-    private static final int HANGING = 20;
-    private static final String OPENING = "（《「『【〔〈［｛‘“([{";
-
     private final Host host;
     String title = "", author = "", maker = "", info = "";
 
@@ -73,7 +65,7 @@ final class Book {
 
     /** Entry 3: this volume's number, how many there are, the next one's file; 0 when the volume does not say. */
     int volume, volumes;
-    String next = "";
+    String nextFile = "";
     private String tail = ""; // the closing line, after a line break
 
     private int letters = -1;
@@ -108,8 +100,8 @@ final class Book {
     private int beyond = Integer.MAX_VALUE;
     private int carried; // 1 when the first chapter is one carried over from the volume before
     private static final String GOES_ON = "\u00EF\u00BC\u0088\u00E7\u00BB\u00AD\u00EF\u00BC\u0089"; // （续） in UTF-8
-    private int headed = -1; // the chapter whose title heading holds
-    private String heading;
+    private int titled = -1; // the chapter whose title shownTitle holds
+    private String shownTitle;
 
     Book(Host host) {
         this.host = host;
@@ -149,7 +141,7 @@ final class Book {
      * the next volume's file name, empty for the last), and makes the closing line from it. Call it
      * after describe and before open. A volume without it ends with its text.
      */
-    void volume(InputStream s) throws IOException {
+    void readVolumeEntry(InputStream s) throws IOException {
         if (s == null) return;
         try {
             DataInputStream d = new DataInputStream(s);
@@ -158,7 +150,7 @@ final class Book {
             if (v < 1 || v > c) throw new IOException();
             volume = v;
             volumes = c;
-            next = f;
+            nextFile = f;
             int k = title.indexOf("_part_");
             String book = k < 0 ? title : title.substring(0, k);
             tail = "\r\n"
@@ -200,18 +192,18 @@ final class Book {
         if (s == null) throw new IOException(NO_TEXT);
         try {
             byte[] b = new byte[SKIP];
-            int count = 0, odd = -1, got;
+            int letters = 0, odd = -1, got;
             while ((got = s.read(b, 0, SKIP)) > 0) {
                 for (int k = 0; k < got; k++) {
                     if (odd < 0) {
                         odd = b[k] & 0xFF;
                     } else {
-                        if (!blank(odd | (b[k] & 0xFF) << 8)) count++;
+                        if (!Rules.isBlank(odd | (b[k] & 0xFF) << 8)) letters++;
                         odd = -1;
                     }
                 }
             }
-            letters = count - 1; // the mark FF FE
+            this.letters = letters - 1; // the mark FF FE
         } finally {
             s.close();
         }
@@ -361,23 +353,6 @@ final class Book {
 
     // ---- lines and pages
 
-    /** Letters and digits, ASCII or full-width, and other characters that keep together as a word. */
-    static boolean inWord(int c) {
-        return c > ' ' && c < 0x2E80 || c >= 0xFF10 && c <= 0xFF19 || c >= 0xFF21 && c <= 0xFF3A
-                || c >= 0xFF41 && c <= 0xFF5A;
-    }
-
-    static boolean blank(int c) {
-        return c == ' ' || c == '\t' || c == 0x3000 || c == '\r' || c == '\n';
-    }
-
-    static boolean blank(String s) {
-        for (int i = 0; i < s.length(); i++) {
-            if (!blank(s.charAt(i))) return false;
-        }
-        return true;
-    }
-
     private boolean breakAt(int p) throws IOException {
         int c = ch(p);
         return c == '\n' || c == '\r' && ch(p + 1) != '\n';
@@ -389,20 +364,20 @@ final class Book {
             int c = ch(i);
             if (c < 0) return i;
             if (c == '\n' || c == '\r' && ch(i + 1) != '\n') p = i + 1;
-            else if (!blank(c)) return p;
+            else if (!Rules.isBlank(c)) return p;
         }
     }
 
     /** Whether the text from p to e holds nothing but blanks and line breaks. */
-    private boolean blank(int p, int e) throws IOException {
+    private boolean blankBetween(int p, int e) throws IOException {
         for (; p < e; p++) {
-            if (!blank(ch(p))) return false;
+            if (!Rules.isBlank(ch(p))) return false;
         }
         return true;
     }
 
     /** Whether the line that begins at s belongs to a heading: no line break since a chapter's position. */
-    private boolean heading(int s) throws IOException {
+    private boolean inHeading(int s) throws IOException {
         int k = upTo(s) - 1;
         if (k < carried || s >= beyond) return false;
         int h = at[k];
@@ -425,7 +400,7 @@ final class Book {
         if (p - h > BACK / 2 || h < base) return p;
         int q = h;
         while (q < p && !breakAt(q)) q++;
-        return blank(q, p) ? h : p;
+        return blankBetween(q, p) ? h : p;
     }
 
     /**
@@ -437,7 +412,7 @@ final class Book {
      * line ends. A line after a wrap does not begin with blanks.
      */
     private int line(int s, int limit) throws IOException {
-        boolean bold = heading(s);
+        boolean bold = inHeading(s);
         flags = bold ? HEAD : 0;
         int x = 0, brk = -1, i = s;
         for (;;) {
@@ -457,8 +432,8 @@ final class Book {
             }
             int w = width((char) c, bold);
             if (x + w > width && i > s) {
-                int m = CLOSING.indexOf(c);
-                if (hang && m >= 0 && m < HANGING && CLOSING.indexOf(ch(i + 1)) < 0) {
+                int m = Rules.CLOSING.indexOf(c);
+                if (hang && m >= 0 && m < Rules.HANGING && Rules.CLOSING.indexOf(ch(i + 1)) < 0) {
                     flags |= HANG;
                     len = ++i - s;
                     return wrap(i, limit);
@@ -468,11 +443,11 @@ final class Book {
                 // where neither mark rule is broken; failing that, cut where the line ends.
                 for (int j = i, k = 0; j > s && k < 4; k++) {
                     int a = ch(j - 1), b = ch(j);
-                    if (CLOSING.indexOf(b) < 0 && OPENING.indexOf(a) < 0 && (j == i || !inWord(a) || !inWord(b))) {
+                    if (Rules.CLOSING.indexOf(b) < 0 && Rules.OPENING.indexOf(a) < 0 && (j == i || !Rules.inWord(a) || !Rules.inWord(b))) {
                         i = j;
                         break;
                     }
-                    for (j--; j > s && inWord(ch(j - 1)) && inWord(ch(j)); j--) {
+                    for (j--; j > s && Rules.inWord(ch(j - 1)) && Rules.inWord(ch(j)); j--) {
                     }
                 }
                 len = i - s;
@@ -480,7 +455,7 @@ final class Book {
             }
             x += w;
             i++;
-            if (!inWord(c) || !inWord(ch(i))) brk = i;
+            if (!Rules.inWord(c) || !Rules.inWord(ch(i))) brk = i;
         }
     }
 
@@ -499,7 +474,7 @@ final class Book {
     /** Whether the word that begins at p fits on a line of its own. */
     private boolean fits(int p, boolean bold) throws IOException {
         int x = 0;
-        for (int c; inWord(c = ch(p)); p++) {
+        for (int c; Rules.inWord(c = ch(p)); p++) {
             x += width((char) c, bold);
             if (x > width) return false;
         }
@@ -549,7 +524,7 @@ final class Book {
         ended();
         if (!last) {
             int k = count;
-            while (k > 1 && blank(lines[k - 1])) k--;
+            while (k > 1 && Rules.allBlank(lines[k - 1])) k--;
             int m = k;
             while (m > 0 && (kind[m - 1] & (HEAD | TAIL)) != 0) m--;
             if (m > 0 && m < k) {
@@ -572,17 +547,17 @@ final class Book {
     private void showBefore(int e) throws IOException {
         int lo = e > BACK ? e - BACK : 0;
         reach(lo);
-        int from = lo;
+        int first = lo;
         for (int i = e - 2, breaks = 0; i >= lo; i--) {
             if (breakAt(i) && ++breaks >= rows + SLACK) {
-                from = i + 1;
+                first = i + 1;
                 break;
             }
         }
         int size = rows + SLACK + 1;
         int[] ring = new int[size];
         int k = 0;
-        for (int i = from, j; i < e; i = j) {
+        for (int i = first, j; i < e; i = j) {
             ring[k++ % size] = i;
             j = line(i, e);
             if (j == i) break;
@@ -591,8 +566,8 @@ final class Book {
         // The page ends after the last line that is not blank, or after as few of the blank lines
         // that follow it as keep its top line from being blank.
         int m = k;
-        while (m > 0 && k - m < SLACK && blank(ring[(m - 1) % size], ring[m % size])) m--;
-        while (m <= k && m > rows && blank(ring[(m - rows) % size], ring[(m - rows + 1) % size])) m++;
+        while (m > 0 && k - m < SLACK && blankBetween(ring[(m - 1) % size], ring[m % size])) m--;
+        while (m <= k && m > rows && blankBetween(ring[(m - rows) % size], ring[(m - rows + 1) % size])) m++;
         if (m > k) m = k;
         int top = m > rows ? m - rows : 0;
         int i = skipBlank(ring[top % size]);
@@ -720,11 +695,6 @@ final class Book {
         return (int) ((long) p * 1000 / total);
     }
 
-    /** Tenths of a percent as a reader writes them: "26.4%". */
-    static String percent(int pm) {
-        return pm / 10 + "." + pm % 10 + "%";
-    }
-
     /** The first few visible characters of the page, for a bookmark. */
     String excerpt(int max) {
         StringBuffer b = new StringBuffer();
@@ -747,21 +717,21 @@ final class Book {
      */
     int[] place(int l) {
         String s = lines[l];
-        int n = s.length(), k = kind[l];
+        int size = s.length(), k = kind[l];
         boolean bold = (k & HEAD) != 0;
-        if (xs.length < n) xs = new int[n];
-        int m = (k & HANG) != 0 ? n - 1 : n;
-        while (m > 0 && blank(s.charAt(m - 1))) m--;
+        if (xs.length < size) xs = new int[size];
+        int m = (k & HANG) != 0 ? size - 1 : size;
+        while (m > 0 && Rules.isBlank(s.charAt(m - 1))) m--;
         int used = 0, gaps = 0;
         for (int i = 0; i < m; i++) {
             used += width(s.charAt(i), bold);
-            if (i > 0 && !(inWord(s.charAt(i - 1)) && inWord(s.charAt(i)))) gaps++;
+            if (i > 0 && !(Rules.inWord(s.charAt(i - 1)) && Rules.inWord(s.charAt(i)))) gaps++;
         }
         int extra = width - used, x = 0;
         if ((k & TAIL) != 0 && extra > 0) x = extra / 2;
         if ((k & (END | TAIL | HEAD)) != 0 || extra < 0 || gaps == 0) extra = 0;
-        for (int i = 0, g = 0; i < n; i++) {
-            if (i > 0 && i < m && !(inWord(s.charAt(i - 1)) && inWord(s.charAt(i)))) {
+        for (int i = 0, g = 0; i < size; i++) {
+            if (i > 0 && i < m && !(Rules.inWord(s.charAt(i - 1)) && Rules.inWord(s.charAt(i)))) {
                 x += extra / gaps + (g++ < extra % gaps ? 1 : 0);
             }
             xs[i] = x;
@@ -793,11 +763,11 @@ final class Book {
                     break;
                 }
                 a[i] = p = q;
-                int n = d.readUnsignedShort();
-                if (n > MAX_TITLE) throw new IOException();
-                d.readFully(skip, 0, n);
+                int bytes = d.readUnsignedShort();
+                if (bytes > MAX_TITLE) throw new IOException();
+                d.readFully(skip, 0, bytes);
                 // A volume that begins inside a chapter lists it at 0 as "…（续）": no heading line is there.
-                for (int k = 0; q == 0 && n >= 9 && k < 9 && (skip[n - 9 + k] & 0xFF) == GOES_ON.charAt(k); k++) {
+                for (int k = 0; q == 0 && bytes >= 9 && k < 9 && (skip[bytes - 9 + k] & 0xFF) == GOES_ON.charAt(k); k++) {
                     if (k == 8) carried = 1;
                 }
             }
@@ -810,37 +780,37 @@ final class Book {
         }
     }
 
-    /** The titles of n chapters from the chapter from (fewer at the end of the list), read from it anew. */
-    String[] titles(int from, int n) throws IOException {
-        if (n > chapters - from) n = chapters - from;
-        int[] idx = new int[n < 0 ? 0 : n];
-        for (int i = 0; i < idx.length; i++) idx[i] = from + i;
+    /** The titles of many chapters from the chapter first (fewer at the end of the list), read from it anew. */
+    String[] titles(int first, int many) throws IOException {
+        if (many > chapters - first) many = chapters - first;
+        int[] idx = new int[many < 0 ? 0 : many];
+        for (int i = 0; i < idx.length; i++) idx[i] = first + i;
         return titles(idx);
     }
 
     /** The titles of the chapters idx (ascending, each below chapters), read in one pass through the list. */
     private String[] titles(int[] idx) throws IOException {
-        int n = idx.length;
-        String[] t = new String[n];
-        if (n == 0) return t; // a volume without chapters has no list to open
+        int want = idx.length;
+        String[] t = new String[want];
+        if (want == 0) return t; // a volume without chapters has no list to open
         InputStream s = host.open("/2");
         try {
             DataInputStream d = new DataInputStream(s);
             d.readUnsignedShort();
             byte[] skip = new byte[MAX_TITLE];
-            for (int i = 0, j = 0; j < n; i++) {
+            for (int i = 0, j = 0; j < want; i++) {
                 d.readInt();
                 if (idx[j] > i) {
                     d.readFully(skip, 0, d.readUnsignedShort());
                     continue;
                 }
-                String title;
+                String read;
                 try {
-                    title = d.readUTF();
+                    read = d.readUTF();
                 } catch (UTFDataFormatException e) { // its bytes were read: the next title follows
-                    title = "?";
+                    read = "?";
                 }
-                while (j < n && idx[j] == i) t[j++] = title;
+                while (j < want && idx[j] == i) t[j++] = read;
             }
         } finally {
             s.close();
@@ -848,18 +818,18 @@ final class Book {
         return t;
     }
 
-    /** What each of n ascending positions is in: its chapter's title, or the volume's name outside the chapters. */
-    String[] names(int[] pos, int n) throws IOException {
-        int[] idx = new int[n];
+    /** What each of many ascending positions is in: its chapter's title, or the volume's name outside the chapters. */
+    String[] names(int[] pos, int many) throws IOException {
+        int[] idx = new int[many];
         int k = 0;
-        for (int i = 0; i < n; i++) {
+        for (int i = 0; i < many; i++) {
             int c = chapterAt(pos[i]);
             if (c >= 0) idx[k++] = c;
         }
         int[] some = new int[k];
         System.arraycopy(idx, 0, some, 0, k);
-        String[] t = titles(some), r = new String[n];
-        for (int i = 0, j = 0; i < n; i++) r[i] = chapterAt(pos[i]) >= 0 ? t[j++] : name();
+        String[] t = titles(some), r = new String[many];
+        for (int i = 0, j = 0; i < many; i++) r[i] = chapterAt(pos[i]) >= 0 ? t[j++] : name();
         return r;
     }
 
@@ -898,13 +868,13 @@ final class Book {
      * What the status line names: the title of the chapter whose text is on the page (the last heading
      * that begins at or before its last line), or else the volume.
      */
-    synchronized String heading() throws IOException {
+    synchronized String statusTitle() throws IOException {
         int i = chapterAt(count > 0 ? from[count - 1] : start);
         if (i < 0) return name();
-        if (i != headed) {
-            heading = titles(i, 1)[0];
-            headed = i;
+        if (i != titled) {
+            shownTitle = titles(i, 1)[0];
+            titled = i;
         }
-        return heading;
+        return shownTitle;
     }
 }

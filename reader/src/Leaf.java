@@ -224,10 +224,10 @@ final class Leaf extends Canvas implements Host {
         int m = book.margin, x = w - m, gap = small.getHeight() / 2;
         g.drawString(clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= small.stringWidth("00:00") + gap;
-        String where = (auto ? "自动 " : "") + Book.percent(book.permille(book.start));
+        String where = (auto ? "自动 " : "") + Rules.percent(book.permille(book.start));
         g.drawString(where, x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= small.stringWidth(where) + gap;
-        g.drawString(fit(small, book.heading(), x - m), m, 1, ANCHOR);
+        g.drawString(fit(small, book.statusTitle(), x - m), m, 1, ANCHOR);
         g.drawLine(0, top - 2, w, top - 2);
 
         int lh = lineHeight();

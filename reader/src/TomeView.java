@@ -41,7 +41,7 @@ public class TomeView extends MIDlet implements Runnable {
             book.describe(leaf.open("/0"));
             String bad = null;
             try {
-                book.volume(leaf.open("/3"));
+                book.readVolumeEntry(leaf.open("/3"));
             } catch (IOException e) { // the volume reads on and simply ends; say why
                 bad = e.getMessage();
             }
@@ -247,7 +247,7 @@ public class TomeView extends MIDlet implements Runnable {
             gauge(Leaf.PACE, saved.pace, false);
         } else if (what == INFO) {
             leaf.text(Leaf.TEXT, "信息", "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker
-                    + "\n字数：" + book.letters() + "\n位置：" + Book.percent(book.permille(book.start))
+                    + "\n字数：" + book.letters() + "\n位置：" + Rules.percent(book.permille(book.start))
                     + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : ""));
         } else if (what == HELP) {
             leaf.text(Leaf.TEXT, "帮助", help());
@@ -281,7 +281,7 @@ public class TomeView extends MIDlet implements Runnable {
                 leaf.close();
                 return;
             }
-            leaf.open(Leaf.JUMP, "跳转", new String[] {Book.percent(v), "", "4 6：减、加 1%", "2 8：减、加 10%"}, 0, "跳转",
+            leaf.open(Leaf.JUMP, "跳转", new String[] {Rules.percent(v), "", "4 6：减、加 1%", "2 8：减、加 10%"}, 0, "跳转",
                     null);
         } else {
             v = v < Saved.FASTEST ? Saved.FASTEST : v > Saved.SLOWEST ? Saved.SLOWEST : v;
@@ -307,7 +307,7 @@ public class TomeView extends MIDlet implements Runnable {
         String[] names = book.names(saved.at, m), items = new String[m + 1];
         items[0] = "添加书签";
         for (int i = 0; i < m; i++) {
-            items[i + 1] = Book.percent(book.permille(saved.at[i])) + " " + names[i] + "\n" + saved.note[i];
+            items[i + 1] = Rules.percent(book.permille(saved.at[i])) + " " + names[i] + "\n" + saved.note[i];
         }
         leaf.open(Leaf.MARKS, "书签 " + m + " / " + Saved.MAX_MARKS, items, chosen < m ? chosen : m, "选择",
                 m > 0 ? "#删除" : null);

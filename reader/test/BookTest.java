@@ -280,7 +280,7 @@ public class BookTest {
         host.next = next;
         Book b = new Book(host);
         b.title = "红楼梦_part_1";
-        b.volume(host.open("/3"));
+        b.readVolumeEntry(host.open("/3"));
         b.open();
         b.frame(width, rows, false);
         b.show(0);
@@ -323,7 +323,7 @@ public class BookTest {
         Book b = volume(text, volume(2, 6, "hlm_part_3.jar"), 13, 6);
         assertEquals(2, b.volume);
         assertEquals(6, b.volumes);
-        assertEquals("hlm_part_3.jar", b.next);
+        assertEquals("hlm_part_3.jar", b.nextFile);
         // The closing line is laid out like any line: centred, in whole words.
         b = volume("一二三", volume(6, 6, ""), 13, 6);
         assertEquals(Arrays.asList("一二三", "", "全书完"), page(b));
@@ -444,7 +444,7 @@ public class BookTest {
         String text = novel(150);
         List<Integer> lines = lineStarts(text, 13);
         Book b = open(text, 13, 6);
-        assertEquals("the first page reads 0.0%", "0.0%", Book.percent(b.permille(b.start)));
+        assertEquals("the first page reads 0.0%", "0.0%", Rules.percent(b.permille(b.start)));
         for (int pm = 0; pm < 1000; pm += 37) {
             b.jump(pm);
             long t = ((long) b.total * pm + 999) / 1000;
@@ -455,10 +455,10 @@ public class BookTest {
             if (b.start == t) assertEquals(pm, shown);
         }
         for (int[] c : new int[][] {{0, 0}, {1000, 1000}, {999, 999}, {5, 5}, {264, 264}}) {
-            assertEquals(Book.percent(c[1]), Book.percent(b.permille((int) (((long) b.total * c[0] + 999) / 1000))));
+            assertEquals(Rules.percent(c[1]), Rules.percent(b.permille((int) (((long) b.total * c[0] + 999) / 1000))));
         }
-        assertEquals("26.4%", Book.percent(264));
-        assertEquals("100.0%", Book.percent(1000));
+        assertEquals("26.4%", Rules.percent(264));
+        assertEquals("100.0%", Rules.percent(1000));
         b.jump(1000);
         assertEquals("the text ends in a blank line", b.total - 2, b.end);
         assertEquals(6, b.count);

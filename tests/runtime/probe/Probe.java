@@ -54,7 +54,7 @@ final class Page extends Canvas implements Host {
         moves = s.substring(2);
         fonts();
         book.describe(getClass().getResourceAsStream("/0"));
-        book.volume(getClass().getResourceAsStream("/3"));
+        book.readVolumeEntry(getClass().getResourceAsStream("/3"));
         book.open();
         book.list();
     }
@@ -111,10 +111,10 @@ final class Page extends Canvas implements Host {
             int hh = now.get(java.util.Calendar.HOUR_OF_DAY), mm = now.get(java.util.Calendar.MINUTE);
             g.drawString((hh < 10 ? "0" : "") + hh + (mm < 10 ? ":0" : ":") + mm, w - m, 1, Graphics.TOP | Graphics.RIGHT);
             int x = w - m - small.stringWidth("00:00") - gap;
-            String pct = Book.percent(book.permille(book.start));
+            String pct = Rules.percent(book.permille(book.start));
             g.drawString(pct, x, 1, Graphics.TOP | Graphics.RIGHT);
             x -= small.stringWidth(pct) + gap;
-            String name = book.heading(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
+            String name = book.statusTitle(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
             for (int k = name.length() - tail.length() + 1; k > 0 && small.stringWidth(shown) > x - m; ) {
                 do k--;
                 while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
