@@ -77,7 +77,7 @@ public class Timer extends MIDlet implements Runnable {
                 long t0 = System.currentTimeMillis();
                 b.describe(getClass().getResourceAsStream("/0"));
                 b.open();
-                b.fit(f.getWidth(), 15);
+                b.fit(f.getWidth(), 15, 1);
                 b.show(0);
                 long t1 = System.currentTimeMillis();
                 b.jump(900);

@@ -40,8 +40,11 @@ final class Book {
     /** Bytes of a title: far more than a screen shows, little enough to read at once. */
     static final int MAX_TITLE = 512;
 
-    /** What a line of the page is: part of a heading, the end of a paragraph, ending in a hanging mark, the closing line. */
-    static final int HEAD = 1, END = 2, HANG = 4, TAIL = 8;
+    /**
+     * What a line of the page is: part of a heading, the end of a paragraph, ending in a hanging mark,
+     * the closing line, the opening line of a later volume ("接第 1 卷", above its first page's text).
+     */
+    static final int HEAD = 1, END = 2, HANG = 4, TAIL = 8, LEAD = 16;
 
     private final Host host;
     String title = "", author = "", maker = "", info = "";
@@ -51,7 +54,7 @@ final class Book {
 
     /** The page: lines[0..count) drawn from start; end is where the next page begins. */
     int start, end, count;
-    /** Per line of the page: where it begins and what it is (HEAD, END, HANG, TAIL). */
+    /** Per line of the page: where it begins and what it is (HEAD, END, HANG, TAIL, LEAD). */
     int[] from = new int[0];
     byte[] kind = new byte[0];
 
@@ -59,9 +62,12 @@ final class Book {
     int head;
     boolean last;
 
-    /** The text's width in pixels and its left margin on the screen; whether a mark may hang past the width. */
+    /**
+     * The text's width in pixels and its left margin on the screen; how many pixels past the width a
+     * closing mark may stand (the right margin, so a mark that hangs is never cut by the screen's edge).
+     */
     int width, margin;
-    private boolean hang;
+    private int hang;
 
     /** Entry 3: this volume's number, how many there are, the next one's file; 0 when the volume does not say. */
     int volume, volumes;
@@ -230,10 +236,10 @@ final class Book {
     }
 
     /**
-     * Sets the text's width in pixels and the lines per page, and whether a closing mark may hang past
-     * the width; forgets measured widths and history.
+     * Sets the text's width in pixels and the lines per page, and how many pixels past the width a
+     * closing mark may hang (0: none); forgets measured widths and history.
      */
-    void frame(int width, int rows, boolean hang) {
+    void frame(int width, int rows, int hang) {
         this.width = width;
         this.hang = hang;
         this.rows = rows < 1 ? 1 : rows;
@@ -247,17 +253,23 @@ final class Book {
         cjk[0] = cjk[1] = 0;
     }
 
+    /** The narrowest side margin in pixels: text that touches the screen's edge is hard to read. */
+    static final int MIN_MARGIN = 4;
+
     /**
-     * Frames a page on a screen w pixels wide: the text is as many whole CJK characters wide as fit
-     * between margins of 2 pixels, centred, so both margins are equal; a closing mark may hang into
-     * the right margin when that is at least half a character wide.
+     * Frames a page on a screen w pixels wide: side margins of 2, 4 or 7 hundredths of the width
+     * (margins 0 narrow, 1 medium, 2 wide; at least MIN_MARGIN), the text as many whole CJK
+     * characters wide as fit between them, centred. A closing mark hangs only as far as the right
+     * margin reaches: one wider than the margin moves down with a character instead.
      */
-    void fit(int w, int rows) {
-        frame(w - 4, rows, false);
-        int c = width('中', false);
-        if (c > 0 && c <= w - 4) width = (w - 4) / c * c;
+    void fit(int w, int rows, int margins) {
+        frame(w, rows, 0);
+        int side = w * (2 + margins * 5 / 2) / 100, c = width('中', false);
+        if (side < MIN_MARGIN) side = MIN_MARGIN;
+        int room = w - 2 * side;
+        width = c > 0 && c <= room ? room / c * c : room > 0 ? room : w;
         margin = (w - width) / 2;
-        hang = 2 * (w - width - margin) >= c;
+        hang = w - width - margin;
     }
 
     int width(char c, boolean bold) {
@@ -433,7 +445,7 @@ final class Book {
             int w = width((char) c, bold);
             if (x + w > width && i > s) {
                 int m = Rules.CLOSING.indexOf(c);
-                if (hang && m >= 0 && m < Rules.HANGING && Rules.CLOSING.indexOf(ch(i + 1)) < 0) {
+                if (w <= hang && m >= 0 && m < Rules.HANGING && Rules.CLOSING.indexOf(ch(i + 1)) < 0) {
                     flags |= HANG;
                     len = ++i - s;
                     return wrap(i, limit);
@@ -515,6 +527,14 @@ final class Book {
         if (h >= floor) i = h;
         start = i;
         count = 0;
+        if (i <= head && volume > 1 && rows > 2) { // set like the closing line, a blank line below it
+            lines[0] = "接第 " + (volume - 1) + " 卷";
+            lines[1] = "";
+            from[0] = from[1] = i;
+            kind[0] = LEAD | END;
+            kind[1] = END;
+            count = 2;
+        }
         while (count < rows && ch(i) >= 0) {
             int j = line(i, Integer.MAX_VALUE);
             put(i);
@@ -572,7 +592,7 @@ final class Book {
         int top = m > rows ? m - rows : 0;
         int i = skipBlank(ring[top % size]);
         int h = lead(i);
-        if (h < i) {
+        if (h < i || i <= head && volume > 1) { // from a heading, or the first page with its opening line
             show(h);
             return;
         }
@@ -695,15 +715,44 @@ final class Book {
         return (int) ((long) p * 1000 / total);
     }
 
-    /** The first few visible characters of the page, for a bookmark. */
+    /** Where the page lies, as the status line says: its first character's place, and 1000 on the last page. */
+    int pagePermille() {
+        return last ? 1000 : permille(start);
+    }
+
+    /**
+     * Where the page lies in the chapter the status line names: "本章 约3/12", counted in pages as long
+     * as this one from the chapter's heading to the next (the last page makes it exact); outside the
+     * chapters, the percent.
+     */
+    String chapterPages() {
+        int c = chapterAt(count > 0 ? from[count - 1] : start);
+        if (c < 0) return Rules.percent(pagePermille());
+        int a = at[c], b = c + 1 < chapters ? at[c + 1] : beyond < total ? beyond : total, per = end - start;
+        if (per < 1) per = 1;
+        int page = start > a ? (start - a) / per + 1 : 1, pages = (b - a + per - 1) / per;
+        return "本章 约" + page + "/" + (last || pages < page ? page : pages);
+    }
+
+    /**
+     * The first few visible characters of the page, for a bookmark: the text's own, each line break
+     * between them written "／" so that lines do not run together.
+     */
     String excerpt(int max) {
         StringBuffer b = new StringBuffer();
+        boolean broken = false;
         for (int l = 0; l < count && b.length() < max; l++) {
+            if ((kind[l] & LEAD) != 0) continue;
             String s = lines[l];
             for (int i = 0; i < s.length() && b.length() < max; i++) {
                 char c = s.charAt(i);
-                if (c > ' ' && c != '\u3000') b.append(c);
+                if (c > ' ' && c != '\u3000') {
+                    if (broken) b.append('／');
+                    broken = false;
+                    b.append(c);
+                }
             }
+            broken |= (kind[l] & END) != 0 && b.length() > 0;
         }
         return b.toString();
     }
@@ -712,8 +761,10 @@ final class Book {
      * Where each character of line l is drawn, in pixels from the text's left edge (valid until the
      * next call). A line that does not end its paragraph fills the width: the pixels left over go
      * between characters, never inside a word of letters or digits, the first gaps taking one more
-     * where they do not share out evenly; headings keep their natural spacing. A hanging mark stands
-     * just past the width; the closing line is centred; blanks at a line's end take no room.
+     * where they do not share out evenly; headings keep their natural spacing. A line that would open a
+     * gap wider than half a CJK character (few gaps: words of letters or digits) is set ragged instead,
+     * as though it ended its paragraph. A hanging mark stands just past the width; the closing and
+     * opening lines are centred; blanks at a line's end take no room.
      */
     int[] place(int l) {
         String s = lines[l];
@@ -728,8 +779,10 @@ final class Book {
             if (i > 0 && !(Rules.inWord(s.charAt(i - 1)) && Rules.inWord(s.charAt(i)))) gaps++;
         }
         int extra = width - used, x = 0;
-        if ((k & TAIL) != 0 && extra > 0) x = extra / 2;
-        if ((k & (END | TAIL | HEAD)) != 0 || extra < 0 || gaps == 0) extra = 0;
+        if ((k & (TAIL | LEAD)) != 0 && extra > 0) x = extra / 2;
+        if ((k & (END | TAIL | HEAD)) != 0 || extra < 0 || gaps == 0 || (extra + gaps - 1) / gaps > width('中', bold) / 2) {
+            extra = 0;
+        }
         for (int i = 0, g = 0; i < size; i++) {
             if (i > 0 && i < m && !(Rules.inWord(s.charAt(i - 1)) && Rules.inWord(s.charAt(i)))) {
                 x += extra / gaps + (g++ < extra % gaps ? 1 : 0);

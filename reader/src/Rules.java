@@ -33,6 +33,16 @@ final class Rules {
         return true;
     }
 
+    /**
+     * Pixels between lines of a font h pixels high at a spacing (0 tight, 1 medium, 2 loose): an
+     * eighth, a quarter or half of the font's height, never less than 2, since some runtimes give the
+     * point size as the height and lines would touch.
+     */
+    static int lineGap(int h, int spacing) {
+        int g = h * (1 << spacing) / 8;
+        return g < 2 ? 2 : g;
+    }
+
     /** Tenths of a percent as a reader writes them: "26.4%". */
     static String percent(int pm) {
         return pm / 10 + "." + pm % 10 + "%";

@@ -30,7 +30,7 @@ public class ChapterTest {
         b.title = "西游记_part_2";
         b.open();
         b.list();
-        b.frame(width, rows, false);
+        b.frame(width, rows, 0);
         b.show(0);
         return b;
     }
@@ -194,6 +194,7 @@ public class ChapterTest {
         assertTrue(b.chapter(2));
         assertEquals(AT[1] + " " + TITLES[1], page(b));
         assertEquals(TITLES[1], b.statusTitle());
+        assertTrue(b.chapterPages(), b.chapterPages().startsWith("本章 约1/"));
         String second = page(b);
         assertTrue(b.chapter(-2));
         assertEquals("1 comes back to the same page", first, page(b));
@@ -219,6 +220,9 @@ public class ChapterTest {
         b.jump(1000);
         assertFalse(b.chapter(2));
         assertEquals(TITLES[3], b.statusTitle());
+        String pages = b.chapterPages();
+        assertEquals("the last page is the chapter's last", pages.substring(pages.indexOf('/') + 1),
+                pages.substring(pages.indexOf('约') + 1, pages.indexOf('/')));
         assertTrue(b.chapter(-2));
         assertEquals(AT[3], b.start);
         // The page before a heading page ends just before it, and the chapter is still the one before.
@@ -252,7 +256,7 @@ public class ChapterTest {
         Book b = new Book(host);
         b.open();
         b.list();
-        b.frame(30, 4, false);
+        b.frame(30, 4, 0);
         b.show(0);
         for (int i = 0; i < 3; i++) assertEquals(TITLES[0], b.statusTitle());
         assertEquals(2, host.listOpens);
