@@ -352,16 +352,17 @@
 
   function onWorkerMessage(data) {
     switch (data.type) {
-      case 'ready':
+      case 'ready': {
         if (!window.shuxiaReadyAt) window.shuxiaReadyAt = performance.now();
         offerConversions(data.conversions);
         offerFontSizes(data.fontSizes);
         setState('ready');
         checkOptions();
-        const read = readOptions();
-        prepareConversion(read.options.convert);
-        prepareFonts(read.options.fonts);
+        const {options} = readOptions();
+        prepareConversion(options.convert);
+        prepareFonts(options.fonts);
         break;
+      }
       case 'check':
         if (data.id === checkId && data.refusal) showNote('warning', data.refusal.message, data.refusal.en);
         break;

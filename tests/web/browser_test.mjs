@@ -136,11 +136,12 @@ const made = [
   {name: 'its own font, opening in 24 px and carrying 12 px and 16 px besides', book: 'saga.txt',
    title: '江湖夜雨全集', author: '无名氏', size: 1, options: {font: '24', fontExtras: ['12', '16']},
    summary: '字库 24+12+16', reports: /^字库 24px[、 ]/},
-  // All at once, as the runtime suite's book of every option.
+  // All at once, as the runtime suite's book of every option (the jar limit room for two sizes' glyphs: a jar of
+  // 25 KB, the reader and a page, cannot hold them as well).
   {name: 'every option at once', book: 'wrapped.txt', title: '江湖夜雨全集', author: '无名氏', all: true,
-   options: {characters: '30000', maxJar: 'own', ownJarKb: '25', chapterCuts: true, convert: 's2t', reflow: true,
+   options: {characters: '30000', maxJar: 'own', ownJarKb: '60', chapterCuts: true, convert: 's2t', reflow: true,
              tidy: true, jad: true, font: '12', fontExtras: ['16']},
-   summary: '≤ 25K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD · 字库 12+16', pictures: true},
+   summary: '≤ 60K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD · 字库 12+16', pictures: true},
   {name: 'an EPUB, its own title and author', book: 'tang.epub', title: '', author: ''},
   {name: 'a page in GBK', book: 'tang.gbk.html', title: '唐诗选', author: '李白等'},
 ];
