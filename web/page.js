@@ -55,7 +55,7 @@
   // font). Each is a script of the page's own folder, PATH.js, which calls shuxiaPageFile(PATH, TEXT, NEEDS,
   // BASE64): a page opened from file:// may add a script of its folder, but may not fetch a file. A font's bytes
   // come in base64. The worker gets each file once, as bytes.
-  const pageFiles = new Map();    // path -> {text, needs, base64}
+  const pageFiles = new Map();  // path -> {text, needs, base64}
   const scriptLoads = new Map();  // path -> Promise: true once its script has handed the file over
   let sentToWorker = new Set();  // paths the current worker has in its file system
 
@@ -152,13 +152,8 @@
     }
     return {
       options: {
-        characters: chars,
-        maxJarKb: kb,
-        convert: convert.value,
-        fonts: fontSizes().join(','),
-        chapterCuts: flags.chapterCuts.checked,
-        reflow: flags.reflow.checked,
-        tidy: flags.tidy.checked,
+        characters: chars, maxJarKb: kb, convert: convert.value, fonts: fontSizes().join(','),
+        chapterCuts: flags.chapterCuts.checked, reflow: flags.reflow.checked, tidy: flags.tidy.checked,
         jad: flags.jad.checked,
       },
       typo,
@@ -251,15 +246,10 @@
 
   // The section as it stands, as typed: kept in the browser, and set again when the page opens.
   function remember() {
-    const saved = {
-      characters: characters.value,
-      maxJar: maxJar.value,
-      ownJarKb: maxJarKb.value,
-      convert: conversionBrief.size ? convert.value : savedConvert,
-      font: extraBoxes.size ?
-          {first: font.value, extras: [...extraBoxes].filter(([, box]) => box.checked).map(([px]) => px)} :
-          savedFont
-    };
+    const carried = [...extraBoxes].filter(([, box]) => box.checked).map(([px]) => px);
+    const saved = {characters: characters.value, maxJar: maxJar.value, ownJarKb: maxJarKb.value,
+                   convert: conversionBrief.size ? convert.value : savedConvert,
+                   font: extraBoxes.size ? {first: font.value, extras: carried} : savedFont};
     for (const [name, box] of Object.entries(flags)) saved[name] = box.checked;
     try {
       localStorage.setItem(optionsKey, JSON.stringify(saved));
@@ -283,10 +273,8 @@
     if (offered(maxJar, saved.maxJar)) maxJar.value = saved.maxJar;
     savedConvert = text(saved.convert);
     if (saved.font && typeof saved.font === 'object') {
-      savedFont = {
-        first: text(saved.font.first),
-        extras: Array.isArray(saved.font.extras) ? saved.font.extras.filter(Number.isInteger) : []
-      };
+      savedFont = {first: text(saved.font.first),
+                   extras: Array.isArray(saved.font.extras) ? saved.font.extras.filter(Number.isInteger) : []};
     }
     for (const [name, box] of Object.entries(flags)) box.checked = saved[name] === true;
   }

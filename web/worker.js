@@ -30,9 +30,7 @@ function shuxiaAnnounceReady() {
   };
   _ShuxiaConversions();
   var fontSizes = [];
-  Module.shuxiaFontSize = function(px) {
-    fontSizes.push(px);
-  };
+  Module.shuxiaFontSize = function(px) { fontSizes.push(px); };
   _ShuxiaFontSizes();
   postMessage({type: 'ready', conversions: conversions, fontSizes: fontSizes});
 }
@@ -87,11 +85,10 @@ function shuxiaOutcomeCatcher() {
 function shuxiaCheck(request) {
   var caught = shuxiaOutcomeCatcher();
   var options = request.options;
-  shuxiaWithStrings(
-      [request.title, request.author, request.maker],
-      [options.characters, options.maxJarKb, options.convert, options.fonts], function(s) {
-        _ShuxiaCheck(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
-      });
+  shuxiaWithStrings([request.title, request.author, request.maker],
+                    [options.characters, options.maxJarKb, options.convert, options.fonts], function(s) {
+    _ShuxiaCheck(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
+  });
   var refusal = caught.outcome && {message: caught.outcome.message, en: caught.outcome.en};
   postMessage({type: 'check', id: request.id, refusal: refusal});
 }
@@ -132,13 +129,12 @@ function shuxiaMake(request) {
   }
   var options = request.options;
   try {
-    shuxiaWithStrings(
-        [request.title, request.author, request.maker],
-        [bookPath, options.characters, options.maxJarKb, options.convert, options.fonts], function(s) {
-          _ShuxiaMake(
-              s[0], s[1], s[2], s[3], request.size, request.chineseFileNames ? 1 : 0, s[4], s[5], s[6], s[7],
-              options.chapterCuts ? 1 : 0, options.reflow ? 1 : 0, options.tidy ? 1 : 0, options.jad ? 1 : 0);
-        });
+    shuxiaWithStrings([request.title, request.author, request.maker],
+                      [bookPath, options.characters, options.maxJarKb, options.convert, options.fonts],
+                      function(s) {
+      _ShuxiaMake(s[0], s[1], s[2], s[3], request.size, request.chineseFileNames ? 1 : 0, s[4], s[5], s[6], s[7],
+                  options.chapterCuts ? 1 : 0, options.reflow ? 1 : 0, options.tidy ? 1 : 0, options.jad ? 1 : 0);
+    });
   } finally {
     if (mounted) FS.unmount('/book');
   }
