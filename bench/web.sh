@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The page's figures: the size of its WebAssembly (raw, and gzipped as a web server would send it), of what it
-# loads before a conversion is chosen and of the conversions' tables, the time from the start of loading until
+# loads before a conversion or a font is chosen, of the conversions' tables and of the fonts, the time from the start of loading until
 # it is ready, and the time to make a 10 MB GBK book (made from Debian's fortunes-zh as bench/run.sh makes it) as
 # one volume, in volumes of 200k and as one volume converted to traditional characters (s2t) in Debian's headless
 # Chromium, beside shuxia-cli making the same book on the same machine. The page's volumes of the first run are
@@ -37,19 +37,24 @@ size_of() { stat -c %s "$1"; }
 gzipped() { gzip -9c "$1" | wc -c; }
 kb() { awk "BEGIN { printf \"%.0f KB\", $1 / 1024 }"; }
 echo "WebAssembly: $(kb "$(size_of "$work/core.wasm")") raw, $(kb "$(gzipped "$work/core.wasm")") gzipped"
-# What the page loads before a conversion is chosen: the files of its folder; the conversions' tables are in
-# conversion/, s2t's the largest.
+# What the page loads before a conversion or a font is chosen: the files of its folder; the conversions' tables are
+# in conversion/, s2t's the largest, and the fonts in fonts/, one a size.
 first=$(find build/web/page -maxdepth 1 -type f | sort)
 all_of() { cat "$@" | wc -c; }
 all_gzipped() { cat "$@" | gzip -9c | wc -c; }
 # shellcheck disable=SC2086
 echo "The page as served: shuxia-worker.js $(kb "$(size_of "$worker")") ($(kb "$(gzipped "$worker")") gzipped);" \
-  "before a conversion is chosen $(kb "$(all_of $first)") ($(kb "$(all_gzipped $first)") gzipped)"
+  "before a conversion or a font is chosen $(kb "$(all_of $first)") ($(kb "$(all_gzipped $first)") gzipped)"
 tables=(build/web/page/conversion/*.js)
 s2t=(build/web/page/conversion/{s2t.conversion,STPhrases.table,STCharacters.table}.js)
 echo "The conversions' tables: $(kb "$(all_of "${tables[@]}")") in ${#tables[@]} files" \
   "($(kb "$(all_gzipped "${tables[@]}")") gzipped); s2t loads $(kb "$(all_of "${s2t[@]}")")" \
   "($(kb "$(all_gzipped "${s2t[@]}")") gzipped)"
+fonts=()
+for font in build/web/page/fonts/*px.font.js; do
+  fonts+=("$(basename "$font" .font.js) $(kb "$(size_of "$font")") ($(kb "$(gzipped "$font")") gzipped)")
+done
+echo "The fonts, each loaded when its size is chosen: $(printf '%s, ' "${fonts[@]}" | sed 's/, $//')"
 
 # The book, as bench/run.sh makes it.
 sed -e 's/\x1b\[[0-9;]*m//g' -e '/^%$/d' "$fortunes/chinese" "$fortunes/tang300" "$fortunes/song100" |

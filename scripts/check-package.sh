@@ -93,7 +93,8 @@ grep -q ": 字库 12px、24px，缺 0 字 / font 12px, 24px, 0 characters missin
 echo "check-package: the unpacked shuxia-cli made the sample book with its own font (12 and 24 px)"
 
 # The installed page, opened from its folder in headless Chromium, makes the sample book into the same volume.
-for file in index.html page.css page.js shuxia-worker.js conversion/s2t.conversion.js conversion/STPhrases.table.js; do
+for file in index.html page.css page.js shuxia-worker.js conversion/s2t.conversion.js conversion/STPhrases.table.js \
+  fonts/12px.font.js; do
   [[ -f $usr/share/shuxia/web/$file ]] || fail "the page's $file is not in usr/share/shuxia/web"
 done
 "$usr/bin/shuxia-cli" examples/sanzijing.txt --title 三字经 --author 王应麟 --output-dir "$root/cli-page" >/dev/null ||

@@ -1,8 +1,8 @@
 // The page: it copies its fields into a request for the worker (shuxia-worker.js, the core as WebAssembly),
 // shows the outcome the core reports, and offers the volumes the core made under the names it gave them. It reads
 // no book and makes no file itself, and it asks the network for nothing. Its book options (更多选项) are judged by
-// the core as they are chosen, and remembered in the browser; the files a conversion needs are loaded from the
-// page's own folder when it is chosen, and handed to the worker.
+// the core as they are chosen, and remembered in the browser; the files a conversion needs, and the fonts of the
+// sizes chosen for 内置字库, are loaded from the page's own folder when they are chosen, and handed to the worker.
 'use strict';
 
 (function() {
@@ -30,6 +30,9 @@
   const ownJar = $('own-jar');
   const maxJarKb = $('max-jar-kb');
   const convert = $('convert');
+  const font = $('font');
+  const fontExtras = $('font-extras');
+  const extraBoxes = new Map();  // px -> the check box that carries that size besides
   const optionsNote = $('options-note');
   const sizeOptions = $('size-options');
   const sizeByCharacters = $('size-by-characters');
@@ -48,14 +51,29 @@
     loading.hidden = state !== 'loading';
   }
 
-  // ---- Files the core reads that the page loads only when they are needed (a conversion's tables). Each is a
-  // script of the page's own folder, PATH.js, which calls shuxiaPageFile(PATH, TEXT, NEEDS): a page opened from
-  // file:// may add a script of its folder, but may not fetch a file. The worker gets each file once, as bytes.
-  const pageFiles = new Map();  // path -> {text, needs}
+  // ---- Files the core reads that the page loads only when they are needed (a conversion's tables, a size's
+  // font). Each is a script of the page's own folder, PATH.js, which calls shuxiaPageFile(PATH, TEXT, NEEDS,
+  // BASE64): a page opened from file:// may add a script of its folder, but may not fetch a file. A font's bytes
+  // come in base64. The worker gets each file once, as bytes.
+  const pageFiles = new Map();  // path -> {text, needs, base64}
   const scriptLoads = new Map();  // path -> Promise: true once its script has handed the file over
   let sentToWorker = new Set();  // paths the current worker has in its file system
 
-  window.shuxiaPageFile = (path, text, needs) => pageFiles.set(path, {text, needs});
+  window.shuxiaPageFile = (path, text, needs, base64 = false) => pageFiles.set(path, {text, needs, base64});
+
+  function fileBytes({text, base64}) {
+    if (!base64) return new TextEncoder().encode(text).buffer;
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes.buffer;
+  }
+
+  // Where the core reads a file of the page: a conversion's tables at /conversion, the fonts in fonts/ beside the
+  // template (/app), where the command line finds them beside its y.dat.
+  function workerPath(path) {
+    return (path.startsWith('fonts/') ? '/app/' : '/') + path;
+  }
 
   function loadScript(path) {
     return new Promise((resolve, reject) => {
@@ -90,7 +108,7 @@
     for (const path of new Set(paths)) {
       if (sentToWorker.has(path)) continue;
       sentToWorker.add(path);
-      files.push({path: '/' + path, bytes: new TextEncoder().encode(pageFiles.get(path).text).buffer});
+      files.push({path: workerPath(path), bytes: fileBytes(pageFiles.get(path))});
     }
     if (files.length) worker.postMessage({type: 'files', files}, files.map((file) => file.bytes));
   }
@@ -99,6 +117,13 @@
   // out: the core then says which file of the conversion it could not read.
   async function prepareConversion(name) {
     if (name) sendToWorker(await loadPageFile('conversion/' + name + '.conversion'));
+  }
+
+  // The fonts of the sizes chosen ("12,24"), loaded and handed to the worker. A font that cannot be loaded is left
+  // out: the core then says it cannot use that font file.
+  async function prepareFonts(sizes) {
+    const paths = await Promise.all(sizes.split(',').filter(Boolean).map((px) => loadPageFile(`fonts/${px}px.font`)));
+    sendToWorker(paths.flat());
   }
 
   // ---- The book options: read from the section, judged by the core, summed up, remembered.
@@ -127,8 +152,9 @@
     }
     return {
       options: {
-        characters: chars, maxJarKb: kb, convert: convert.value, chapterCuts: flags.chapterCuts.checked,
-        reflow: flags.reflow.checked, tidy: flags.tidy.checked, jad: flags.jad.checked,
+        characters: chars, maxJarKb: kb, convert: convert.value, fonts: fontSizes().join(','),
+        chapterCuts: flags.chapterCuts.checked, reflow: flags.reflow.checked, tidy: flags.tidy.checked,
+        jad: flags.jad.checked,
       },
       typo,
     };
@@ -147,6 +173,45 @@
     summarize(readOptions());
   }
 
+  // The sizes of 内置字库, as the window's dialog offers them: the first chosen is the size a volume opens in,
+  // each size checked under 另带 is carried besides.
+  let savedFont = {first: '', extras: []};  // remembered, set once the core has named its sizes
+  function offerFontSizes(sizes) {
+    if (extraBoxes.size) return;
+    for (const px of sizes) {
+      font.append(new Option(`${px} 像素 · ${px} px`, String(px)));
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.id = `font-extra-${px}`;
+      box.value = String(px);
+      box.addEventListener('change', onOptionsChanged);
+      const label = document.createElement('label');
+      label.className = 'check';
+      label.append(box, ' ' + px);
+      fontExtras.append(label);
+      extraBoxes.set(px, box);
+    }
+    if (Array.from(font.options).some((option) => option.value === savedFont.first)) font.value = savedFont.first;
+    for (const [px, box] of extraBoxes) box.checked = savedFont.extras.includes(px);
+    enableFontExtras();
+    summarize(readOptions());
+  }
+
+  // Other sizes go with a first one, and the first is not another.
+  function enableFontExtras() {
+    for (const [px, box] of extraBoxes) box.disabled = !font.value || String(px) === font.value;
+  }
+
+  // The sizes chosen, in order: the first, then those carried besides.
+  function fontSizes() {
+    if (!font.value) return [];
+    const sizes = [Number(font.value)];
+    for (const [px, box] of extraBoxes) {
+      if (box.checked && !box.disabled) sizes.push(px);
+    }
+    return sizes;
+  }
+
   // "≤ 64K · 繁体": what is set, in short, in the words and order of the window's summary.
   function grouped(n) {
     return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
@@ -163,6 +228,7 @@
     if (options.reflow) parts.push('合并断行');
     if (options.tidy) parts.push('整理');
     if (options.jad) parts.push('JAD');
+    if (options.fonts) parts.push('字库 ' + options.fonts.replaceAll(',', '+'));
     moreSummary.textContent = parts.join(' · ');
     // Characters a volume take the place of the size row, which says so.
     const byCharacters = /^\d+$/.test(options.characters);
@@ -180,8 +246,10 @@
 
   // The section as it stands, as typed: kept in the browser, and set again when the page opens.
   function remember() {
+    const carried = [...extraBoxes].filter(([, box]) => box.checked).map(([px]) => px);
     const saved = {characters: characters.value, maxJar: maxJar.value, ownJarKb: maxJarKb.value,
-                   convert: conversionBrief.size ? convert.value : savedConvert};
+                   convert: conversionBrief.size ? convert.value : savedConvert,
+                   font: extraBoxes.size ? {first: font.value, extras: carried} : savedFont};
     for (const [name, box] of Object.entries(flags)) saved[name] = box.checked;
     try {
       localStorage.setItem(optionsKey, JSON.stringify(saved));
@@ -204,6 +272,10 @@
     maxJarKb.value = text(saved.ownJarKb);
     if (offered(maxJar, saved.maxJar)) maxJar.value = saved.maxJar;
     savedConvert = text(saved.convert);
+    if (saved.font && typeof saved.font === 'object') {
+      savedFont = {first: text(saved.font.first),
+                   extras: Array.isArray(saved.font.extras) ? saved.font.extras.filter(Number.isInteger) : []};
+    }
     for (const [name, box] of Object.entries(flags)) box.checked = saved[name] === true;
   }
 
@@ -241,11 +313,13 @@
 
   function onOptionsChanged() {
     ownJar.hidden = maxJar.value !== 'own';
+    enableFontExtras();
     const read = readOptions();
     summarize(read);
     remember();
     checkOptions();
     prepareConversion(read.options.convert);
+    prepareFonts(read.options.fonts);
   }
 
   // A worker made from the function that shuxia-worker.js defines: a page opened from file:// may not start a
@@ -266,13 +340,17 @@
 
   function onWorkerMessage(data) {
     switch (data.type) {
-      case 'ready':
+      case 'ready': {
         if (!window.shuxiaReadyAt) window.shuxiaReadyAt = performance.now();
         offerConversions(data.conversions);
+        offerFontSizes(data.fontSizes);
         setState('ready');
         checkOptions();
-        prepareConversion(convert.value);
+        const {options} = readOptions();
+        prepareConversion(options.convert);
+        prepareFonts(options.fonts);
         break;
+      }
       case 'check':
         if (data.id === checkId && data.refusal) showNote('warning', data.refusal.message, data.refusal.en);
         break;
@@ -406,7 +484,7 @@
     progress.removeAttribute('value');
     progress.hidden = false;
     setState('making');
-    await prepareConversion(read.options.convert);
+    await Promise.all([prepareConversion(read.options.convert), prepareFonts(read.options.fonts)]);
     worker.postMessage({
       type: 'make',
       title: title.value,
@@ -438,7 +516,9 @@
   });
 
   for (const field of [characters, maxJarKb]) field.addEventListener('input', onOptionsChanged);
-  for (const field of [maxJar, convert, ...Object.values(flags)]) field.addEventListener('change', onOptionsChanged);
+  for (const field of [maxJar, convert, font, ...Object.values(flags)]) {
+    field.addEventListener('change', onOptionsChanged);
+  }
   // A jar limit must hold the names too: they are judged again as they change.
   for (const field of [title, author, maker]) field.addEventListener('change', checkOptions);
 

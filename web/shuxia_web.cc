@@ -1,5 +1,6 @@
 // The page's entry into the core. The worker (worker.js) hands it the page's fields and the path under which
-// the chosen book is mounted; it fills a MakeRequest, runs the one Make of the core, and tells the worker the
+// the chosen book is mounted (and, when font sizes are chosen, has written their font files beside the template,
+// where the command line finds them); it fills a MakeRequest, runs the one Make of the core, and tells the worker the
 // outcome: the message, the report of a book made, and each volume made (with its .jad), by the path and the name
 // the core gave it. Options are judged by the core's own rules (make/options.h), before any book is read, also
 // while they are being chosen.
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "make/make.h"
 #include "make/options.h"
@@ -26,11 +28,12 @@ EM_JS(void, ShuxiaReportLine, (const char* zh, const char* en),
       { Module.shuxiaLine(UTF8ToString(zh), UTF8ToString(en)); });
 EM_JS(void, ShuxiaReportConversion, (const char* name, const char* zh, const char* en, const char* brief),
       { Module.shuxiaConversion(UTF8ToString(name), UTF8ToString(zh), UTF8ToString(en), UTF8ToString(brief)); });
+EM_JS(void, ShuxiaReportFontSize, (int px), { Module.shuxiaFontSize(px); });
 
 namespace {
 
 // Where the worker puts things in the module's file system.
-constexpr const char* kApplicationDirectory = "/app";  // y.dat, embedded at build time
+constexpr const char* kApplicationDirectory = "/app";  // y.dat, embedded at build time; fonts/, as chosen
 constexpr const char* kOutputRoot = "/out";            // work directories; the worker empties it after each Make
 
 // Digits past this many are beyond every limit the core has: the number stays there, and the core refuses it.
@@ -45,10 +48,25 @@ std::uint64_t Number(const char* digits) {
   return value;
 }
 
+// The font sizes as the page lists them, "12,24": digits separated by commas, in the order chosen; "" for none.
+std::vector<int> FontSizes(const char* list) {
+  std::vector<int> sizes;
+  for (const char* c = list; *c != '\0';) {
+    const std::uint64_t px = Number(c);
+    // A number no size has stays one that the core refuses.
+    sizes.push_back(px > 999 ? 999 : static_cast<int>(px));
+    while (*c != '\0' && *c != ',') ++c;
+    if (*c == ',') ++c;
+  }
+  return sizes;
+}
+
 // The book options, as the page's section sets them. `characters` and `max_jar_kb` are digits (kilobytes of 1024
-// bytes), "" when not set; `convert` is a conversion's name, "" for none.
+// bytes), "" when not set; `convert` is a conversion's name, "" for none; `fonts` the font sizes, as FontSizes
+// reads them.
 shuxia::MakeRequest OptionsRequest(const char16_t* title, const char16_t* author, const char16_t* maker,
-                                   const char* characters, const char* max_jar_kb, const char* convert) {
+                                   const char* characters, const char* max_jar_kb, const char* convert,
+                                   const char* fonts) {
   shuxia::MakeRequest request;
   request.bookname = title;
   request.author = author;
@@ -58,6 +76,7 @@ shuxia::MakeRequest OptionsRequest(const char16_t* title, const char16_t* author
   const std::uint64_t kb = Number(max_jar_kb);
   request.max_jar_bytes = kb > kLargestNumber / 1024 ? kLargestNumber : kb * 1024;
   request.convert = convert;
+  request.font_sizes = FontSizes(fonts);
   return request;
 }
 
@@ -93,12 +112,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaConversions() {
   }
 }
 
+// The font sizes a volume can carry, in the order the page offers them.
+extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaFontSizes() {
+  for (int px : shuxia::kFontSizes) ShuxiaReportFontSize(px);
+}
+
 // The options being chosen, judged as 制作 would judge them: returns 1 and reports the refusal as an outcome when
 // they would be refused, 0 when they are fine. The texts are as for ShuxiaMake.
 extern "C" EMSCRIPTEN_KEEPALIVE int ShuxiaCheck(const char16_t* title, const char16_t* author, const char16_t* maker,
-                                                const char* characters, const char* max_jar_kb, const char* convert) {
+                                                const char* characters, const char* max_jar_kb, const char* convert,
+                                                const char* fonts) {
   const std::optional<shuxia::MakeOutcome> refused =
-      OptionsRefused(OptionsRequest(title, author, maker, characters, max_jar_kb, convert));
+      OptionsRefused(OptionsRequest(title, author, maker, characters, max_jar_kb, convert, fonts));
   if (refused) Report(*refused);
   return refused ? 1 : 0;
 }
@@ -109,8 +134,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ShuxiaCheck(const char16_t* title, const cha
 extern "C" EMSCRIPTEN_KEEPALIVE void ShuxiaMake(const char16_t* title, const char16_t* author, const char16_t* maker,
                                                 const char* book, int size, int chinese_file_names,
                                                 const char* characters, const char* max_jar_kb, const char* convert,
-                                                int chapter_cuts, int reflow, int tidy, int jad) {
-  shuxia::MakeRequest request = OptionsRequest(title, author, maker, characters, max_jar_kb, convert);
+                                                const char* fonts, int chapter_cuts, int reflow, int tidy, int jad) {
+  shuxia::MakeRequest request = OptionsRequest(title, author, maker, characters, max_jar_kb, convert, fonts);
   request.filename = book;
   request.size = size >= 0 && size <= 4 ? static_cast<shuxia::SizeOption>(size) : shuxia::SizeOption::kDefault;
   request.chinese_file_names = chinese_file_names != 0;

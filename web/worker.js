@@ -1,15 +1,18 @@
 // The worker around the core (linked after the module's own script). Messages from the page:
 //   {type: 'make', title, author, maker, file, size, chineseFileNames, options}
 //       one press of 制作; `file` a File or null; `options` as for 'check', with chapterCuts, reflow, tidy, jad
-//   {type: 'check', id, title, author, maker, options: {characters, maxJarKb, convert}}
-//       the options judged as 制作 would judge them (digits as text, "" when not set)
+//   {type: 'check', id, title, author, maker, options: {characters, maxJarKb, convert, fonts}}
+//       the options judged as 制作 would judge them (digits as text, "" when not set; fonts: the font sizes in
+//       the order chosen, "12,24", "" for none)
 //   {type: 'files', files: [{path, bytes}]}
-//       files the core reads (a conversion's tables), written into the module's file system
+//       files the core reads (a conversion's tables, the chosen sizes' fonts), written into the module's file
+//       system at their paths
 // For a Make the worker mounts the book where the core can read it without copying it into memory, runs the
 // core's Make, and posts back the progress, the outcome and the volumes' bytes under the names the core gave them.
 // Messages to the page:
-//   {type: 'ready', conversions}              the core is loaded; conversions: [{name, zh, en, brief}], the
-//                                              conversions it offers, in its words
+//   {type: 'ready', conversions, fontSizes}   the core is loaded; conversions: [{name, zh, en, brief}], the
+//                                              conversions it offers, in its words; fontSizes: the sizes of
+//                                              the pixel fonts a volume can carry, [12, …]
 //   {type: 'progress', done, total}            volumes finished so far
 //   {type: 'outcome', outcome, volumes, lines} outcome: {made, warning, message, en}; volumes: [{name, bytes,
 //                                              jad: {name, bytes} or null}]; lines: the report, [{zh, en}]
@@ -26,7 +29,10 @@ function shuxiaAnnounceReady() {
     conversions.push({name: name, zh: zh, en: en, brief: brief});
   };
   _ShuxiaConversions();
-  postMessage({type: 'ready', conversions: conversions});
+  var fontSizes = [];
+  Module.shuxiaFontSize = function(px) { fontSizes.push(px); };
+  _ShuxiaFontSizes();
+  postMessage({type: 'ready', conversions: conversions, fontSizes: fontSizes});
 }
 
 // A JavaScript string as a NUL-terminated UTF-16 string in the module's memory; free it with _free.
@@ -80,8 +86,8 @@ function shuxiaCheck(request) {
   var caught = shuxiaOutcomeCatcher();
   var options = request.options;
   shuxiaWithStrings([request.title, request.author, request.maker],
-                    [options.characters, options.maxJarKb, options.convert], function(s) {
-    _ShuxiaCheck(s[0], s[1], s[2], s[3], s[4], s[5]);
+                    [options.characters, options.maxJarKb, options.convert, options.fonts], function(s) {
+    _ShuxiaCheck(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
   });
   var refusal = caught.outcome && {message: caught.outcome.message, en: caught.outcome.en};
   postMessage({type: 'check', id: request.id, refusal: refusal});
@@ -124,8 +130,9 @@ function shuxiaMake(request) {
   var options = request.options;
   try {
     shuxiaWithStrings([request.title, request.author, request.maker],
-                      [bookPath, options.characters, options.maxJarKb, options.convert], function(s) {
-      _ShuxiaMake(s[0], s[1], s[2], s[3], request.size, request.chineseFileNames ? 1 : 0, s[4], s[5], s[6],
+                      [bookPath, options.characters, options.maxJarKb, options.convert, options.fonts],
+                      function(s) {
+      _ShuxiaMake(s[0], s[1], s[2], s[3], request.size, request.chineseFileNames ? 1 : 0, s[4], s[5], s[6], s[7],
                   options.chapterCuts ? 1 : 0, options.reflow ? 1 : 0, options.tidy ? 1 : 0, options.jad ? 1 : 0);
     });
   } finally {

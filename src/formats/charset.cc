@@ -60,16 +60,6 @@ std::optional<Encoding> MetaCharset(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::string TriedReason(const std::vector<DecodeAttempt>& tried) {
-  std::string reason = "tried";
-  for (std::size_t i = 0; i < tried.size(); ++i) {
-    reason += i == 0 ? " " : ", ";
-    reason += EncodingName(tried[i].encoding);
-    reason += " (bad byte at offset " + std::to_string(tried[i].bad_at) + ")";
-  }
-  return reason;
-}
-
 std::string_view WithoutUtf8Mark(std::string_view bytes) { return HasUtf8Bom(bytes) ? bytes.substr(3) : bytes; }
 
 // `bytes` decoded in `encoding` when they decode cleanly.

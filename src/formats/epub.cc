@@ -174,22 +174,6 @@ FormatResult<XmlElement> ReadTree(ZipReader& zip, const std::string& path, const
   return ParseXmlTree(utf8.value().utf8, path, name);
 }
 
-// "a" or "a、b": the text of elements on one line.
-std::u16string OneLine(std::string_view utf8) {
-  std::u16string line;
-  bool blank = false;
-  for (char16_t c : Utf8ToText(utf8)) {
-    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
-      blank = !line.empty();
-      continue;
-    }
-    if (blank) line.push_back(u' ');
-    blank = false;
-    line.push_back(c);
-  }
-  return line;
-}
-
 std::string Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) {
     s.remove_prefix(1);
@@ -220,7 +204,7 @@ void ReadMetadata(const XmlElement& metadata, FormattedBook* book) {
   std::u16string first_title;
   std::vector<std::u16string> authors, creators;
   for (const XmlElement& element : metadata.children) {
-    const std::u16string value = OneLine(element.text);
+    const std::u16string value = OneLine(Utf8ToText(element.text));
     if (value.empty()) continue;
     if (element.name == "title") {
       if (first_title.empty()) first_title = value;
@@ -305,7 +289,7 @@ std::vector<TocEntry> NcxEntries(ZipReader& zip, const std::string& path, const 
     if (!target) continue;
     const XmlElement* label = point->Child("navLabel");
     const XmlElement* text = label ? label->Child("text") : nullptr;
-    entries.push_back({text ? OneLine(text->text) : std::u16string(), *target,
+    entries.push_back({text ? OneLine(Utf8ToText(text->text)) : std::u16string(), *target,
                        hash == std::string::npos ? std::string() : PercentDecoded(src.substr(hash + 1))});
   }
   return entries;

@@ -141,22 +141,6 @@ std::string Utf8Of(char32_t c) {
   return s;
 }
 
-// A text on one line: line breaks and the blanks around them one U+0020, none at either end.
-std::u16string OneLine(std::u16string_view text) {
-  std::u16string line;
-  bool blank = false;
-  for (char16_t c : text) {
-    if (c == u'\r' || c == u'\n' || c == u' ' || c == u'\t') {
-      blank = !line.empty();
-      continue;
-    }
-    if (blank) line.push_back(u' ');
-    blank = false;
-    line.push_back(c);
-  }
-  return line;
-}
-
 // Turns the elements under one node into text, in document order, without recursion: a document may nest
 // elements as deep as its parser lets it.
 class Walker {
@@ -362,6 +346,21 @@ void Metadata(xmlNodePtr root, MarkupText* text) {
 }
 
 }  // namespace
+
+std::u16string OneLine(std::u16string_view text) {
+  std::u16string line;
+  bool blank = false;
+  for (char16_t c : text) {
+    if (c == u'\r' || c == u'\n' || c == u' ' || c == u'\t') {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank) line.push_back(u' ');
+    blank = false;
+    line.push_back(c);
+  }
+  return line;
+}
 
 FormatResult<MarkupText> ReadMarkup(std::string_view utf8, const MarkupRequest& request, std::string_view document,
                                     const std::filesystem::path& book) {

@@ -15,6 +15,9 @@
 
 namespace shuxia {
 
+// A text on one line: line breaks and the blanks around them one U+0020, none at either end.
+std::u16string OneLine(std::u16string_view text);
+
 struct MarkupRequest {
   // Parse as XML first (XHTML, as in an EPUB), and with the forgiving HTML parser only when the document is not
   // well-formed; false: with the HTML parser at once (an .html file).

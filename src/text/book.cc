@@ -26,16 +26,6 @@ std::string NotAnsiReason(std::string_view bytes) {
   return {};
 }
 
-std::string TriedReason(const std::vector<DecodeAttempt>& tried) {
-  std::string reason = "tried";
-  for (std::size_t i = 0; i < tried.size(); ++i) {
-    reason += i == 0 ? " " : ", ";
-    reason += EncodingName(tried[i].encoding);
-    reason += " (bad byte at offset " + std::to_string(tried[i].bad_at) + ")";
-  }
-  return reason;
-}
-
 // The encodings `auto` tries, in order, for bytes without a mark. GBK and Big5 are not both tried: text in one
 // often decodes cleanly, as nonsense, in the other, so only the detector's choice is.
 std::vector<Encoding> Candidates(std::string_view bytes) {
@@ -60,6 +50,16 @@ Encoding MarkedEncoding(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string TriedReason(const std::vector<DecodeAttempt>& tried) {
+  std::string reason = "tried";
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    reason += i == 0 ? " " : ", ";
+    reason += EncodingName(tried[i].encoding);
+    reason += " (bad byte at offset " + std::to_string(tried[i].bad_at) + ")";
+  }
+  return reason;
+}
 
 bool HasUtf8Bom(std::string_view bytes) {
   return bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';

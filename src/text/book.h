@@ -37,6 +37,9 @@ struct DecodeAttempt {
   std::uint64_t bad_at = 0;
 };
 
+// "tried UTF-8 (bad byte at offset 0), GBK (bad byte at offset 3)": what a refusal of an undecodable book says.
+std::string TriedReason(const std::vector<DecodeAttempt>& tried);
+
 struct Book {
   // OK: loaded. Otherwise kWrongEncoding (not code page 936 text: the reason says what it is), kEmpty (nothing
   // but blanks and line breaks), kUndecodable (no encoding tried decodes it cleanly: see `tried`), kRead /

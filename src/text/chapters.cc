@@ -25,13 +25,18 @@ std::size_t SpanOf(std::u16string_view s, bool (*in)(char16_t)) {
   return n;
 }
 
-// 第 number unit, then the end or a separator.
+// 第 number unit, then the end or a separator. Books typed on a computer often set the number apart with blanks
+// ("第 3 章 系统初始化"): blanks may stand on either side of it, never in it.
 bool IsNumberedHeading(std::u16string_view line) {
   if (line.empty() || line[0] != u'第') return false;
-  const std::size_t digits = SpanOf(line.substr(1), IsChineseNumber);
-  if (digits == 0 || 1 + digits >= line.size()) return false;
-  if (std::u16string_view(u"章回节卷部篇集").find(line[1 + digits]) == std::u16string_view::npos) return false;
-  return EndsOrSeparates(line.substr(2 + digits));
+  std::u16string_view rest = line.substr(1);
+  rest.remove_prefix(SpanOf(rest, IsLineBlank));
+  const std::size_t digits = SpanOf(rest, IsChineseNumber);
+  if (digits == 0) return false;
+  rest.remove_prefix(digits);
+  rest.remove_prefix(SpanOf(rest, IsLineBlank));
+  if (rest.empty() || std::u16string_view(u"章回节卷部篇集").find(rest[0]) == std::u16string_view::npos) return false;
+  return EndsOrSeparates(rest.substr(1));
 }
 
 bool IsNamedHeading(std::u16string_view line) {

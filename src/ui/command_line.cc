@@ -10,7 +10,8 @@ namespace {
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr char kHelpBody[] =
-    R"(把GBK编码的TXT电子书，或EPUB、HTML电子书，制作成J2ME手机的JAR电子书：窗口程序。
+    R"(把GBK编码的TXT电子书，或EPUB、HTML电子书，
+制作成J2ME手机的JAR电子书：窗口程序。
 Turns GBK-encoded .txt books, and EPUB and HTML books, into .jar e-books for J2ME phones: the window.
 
 用法 Usage:

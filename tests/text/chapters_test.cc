@@ -35,6 +35,18 @@ TEST(HeadingTitle, HeadingsAndTheirNearMisses) {
       {u"第四集-完", u"第四集-完"},
       {u"第五回……", u"第五回……"},
       {u"第万章", u"第万章"},
+      // numbers set apart by blanks, as books typed on a computer often have them
+      {u"第 3 章 系统初始化", u"第 3 章 系统初始化"},
+      {u"第3章 系统初始化", u"第3章 系统初始化"},
+      {u"第　十二　回", u"第　十二　回"},
+      {u"第 12章", u"第 12章"},
+      {u"第１２回", u"第１２回"},
+      {u"第 1 2 章", u""},     // blanks inside the number
+      {u"第 3 名 选手", u""},  // no unit
+      {u"第 一次见面", u""},   // no unit after the number
+      {u"第 3 章节", u""},     // a unit, then more of the word
+      {u"第  章", u""},        // blanks and no number
+      {u"第 3 ", u""},
       {u"第一次", u""},      // no unit
       {u"第三章节课", u""},  // a unit, then more of the word
       {u"第三章风雪", u""},  // a title with nothing between

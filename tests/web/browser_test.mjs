@@ -1,13 +1,14 @@
 // The page in headless Chromium, opened from file://: the volumes it offers for download (and their .jad) are byte
 // for byte those that shuxia-cli makes from the same book with the same options, each book option alone and all
 // at once, and it reports what shuxia-cli reports; books and options it cannot take are refused with the core's
-// message and nothing is offered; the options are remembered across a reload; a conversion's files are loaded only
-// once one is chosen; and neither the page nor its worker asks for anything but the page's own files. Prints one
-// line per check and "N passed, N failed"; exits 1 when any failed.
+// message and nothing is offered; the options are remembered across a reload; a conversion's files, and a font
+// size's, are loaded only once one is chosen; and neither the page nor its worker asks for anything but the page's
+// own files. Prints one line per check and "N passed, N failed"; exits 1 when any failed.
 //
 //   node tests/web/browser_test.mjs PAGE_DIR CLI_DIR WORK_DIR [PICTURES_DIR]
 //
-// PAGE_DIR: the built page; CLI_DIR: shuxia-cli with the y.dat that the page embeds; WORK_DIR: an empty folder
+// PAGE_DIR: the built page; CLI_DIR: shuxia-cli with the y.dat that the page embeds and the fonts/ it carries (the
+// page build's bin/); WORK_DIR: an empty folder
 // for books, downloads and the command line's volumes; PICTURES_DIR: where to save pictures of the page.
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -93,6 +94,8 @@ function cliVolumes(c, out) {
   if (o.reflow) args.push('--reflow');
   if (o.tidy) args.push('--tidy');
   if (o.jad) args.push('--jad');
+  // The first size, then those carried besides in the order the page lists them.
+  if (o.font) args.push('--font', [o.font, ...(o.fontExtras ?? []).filter((px) => px !== o.font)].join(','));
   const run = spawnSync(path.join(cliDir, 'shuxia-cli'), args, {encoding: 'utf8'});
   if (run.status !== 0) throw new Error(`shuxia-cli failed: ${run.stderr}`);
   const files = run.stdout.trim().split('\n').slice(1);
@@ -128,11 +131,17 @@ const made = [
    summary: '整理', reports: /^整理：/},
   {name: 'a .jad beside each jar', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏', size: 1,
    options: {jad: true}, summary: 'JAD', volumes: 6},
-  // All at once, as the runtime suite's book of every option.
+  {name: 'its own font, 12 px', book: 'tang.gbk.txt', title: '唐诗选', author: '李白等', options: {font: '12'},
+   summary: '字库 12', reports: /^字库 12px，缺 [0-9,]+ 字$/},
+  {name: 'its own font, opening in 24 px and carrying 12 px and 16 px besides', book: 'saga.txt',
+   title: '江湖夜雨全集', author: '无名氏', size: 1, options: {font: '24', fontExtras: ['12', '16']},
+   summary: '字库 24+12+16', reports: /^字库 24px[、 ]/},
+  // All at once, as the runtime suite's book of every option (the jar limit room for two sizes' glyphs: a jar of
+  // 25 KB, the reader and a page, cannot hold them as well).
   {name: 'every option at once', book: 'wrapped.txt', title: '江湖夜雨全集', author: '无名氏', all: true,
-   options: {characters: '30000', maxJar: 'own', ownJarKb: '25', chapterCuts: true, convert: 's2t', reflow: true,
-             tidy: true, jad: true},
-   summary: '≤ 25K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD', pictures: true},
+   options: {characters: '30000', maxJar: 'own', ownJarKb: '60', chapterCuts: true, convert: 's2t', reflow: true,
+             tidy: true, jad: true, font: '12', fontExtras: ['16']},
+   summary: '≤ 60K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD · 字库 12+16', pictures: true},
   {name: 'an EPUB, its own title and author', book: 'tang.epub', title: '', author: ''},
   {name: 'a page in GBK', book: 'tang.gbk.html', title: '唐诗选', author: '李白等'},
 ];
@@ -181,6 +190,14 @@ try {
         '简繁转换 offers the core\'s conversions by readable names', JSON.stringify(choices));
   check(!requests.some((url) => url.includes('/conversion/')), 'no conversion file is loaded before one is chosen',
         requests.filter((url) => url.includes('/conversion/')).join(' '));
+  const sizes = await page.$$eval('#font option', (options) => options.map((o) => [o.value, o.textContent]));
+  const extras = await page.$$eval('#font-extras input',
+                                   (boxes) => boxes.map((box) => box.value + (box.disabled ? '-' : '')));
+  check(sizes.map(([value]) => value).join() === ',12,13,15,16,24,32' && sizes[1][1] === '12 像素 · 12 px' &&
+        extras.join() === '12-,13-,15-,16-,24-,32-',
+        '内置字库 offers the core\'s sizes, and none besides until one is chosen', JSON.stringify([sizes, extras]));
+  check(!requests.some((url) => url.includes('/fonts/')), 'no font file is loaded before a size is chosen',
+        requests.filter((url) => url.includes('/fonts/')).join(' '));
 
   for (const c of made) {
     const out = path.join(work, 'cli', c.name.replace(/[^A-Za-z0-9]+/g, '-'));
@@ -190,6 +207,12 @@ try {
       if (c.summary) {
         const shown = await optionsShown(page);
         check(shown.summary === c.summary, `${c.name}: the section's summary says ${c.summary}`, shown.summary);
+        if (c.options.font) {
+          const loaded = requests.filter((url) => url.includes('/fonts/')).map((url) => path.basename(url)).sort();
+          const chosen = [c.options.font, ...(c.options.fontExtras ?? [])].map((px) => `${px}px.font.js`);
+          check(chosen.every((name) => loaded.includes(name)), `${c.name}: the sizes chosen are loaded`,
+                loaded.join(' '));
+        }
         if (c.sizeRow) check(c.sizeRow.test(shown.sizeRow), `${c.name}: the size row says so`, shown.sizeRow);
       }
       if (c.pictures) {
@@ -248,21 +271,24 @@ try {
 
   // The options are remembered: after a reload the section is as it was left, and the conversion chosen is loaded
   // again at once.
-  const kept = {characters: '', maxJar: '64', convert: 't2s', reflow: true, jad: true};
+  const kept = {characters: '', maxJar: '64', convert: 't2s', reflow: true, jad: true, font: '15',
+                fontExtras: ['13', '15']};
   await setOptions(page, kept);
   const before = requests.length;
   await page.reload({waitUntil: 'load'});
   await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 60000});
   const shown = await optionsShown(page);
   check(shown.maxJar === '64' && shown.convert === 't2s' && shown.flags.join() === 'reflow,jad' &&
-        shown.characters === '' && shown.summary === '≤ 64K · 简体 · 合并断行 · JAD',
+        shown.characters === '' && shown.font === '15' && shown.fontExtras.join() === '13,15 (disabled)' &&
+        shown.summary === '≤ 64K · 简体 · 合并断行 · JAD · 字库 15+13',
         'the options survive a reload', JSON.stringify(shown));
-  const loaded = () => requests.slice(before).some((url) => url.endsWith('/conversion/TSCharacters.table.js'));
+  const loaded = () => ['/conversion/TSCharacters.table.js', '/fonts/15px.font.js', '/fonts/13px.font.js']
+    .every((file) => requests.slice(before).some((url) => url.endsWith(file)));
   for (let waited = 0; !loaded() && waited < 5000; waited += 100) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   check(loaded(),
-        'the remembered conversion\'s files are loaded with the page');
+        'the remembered conversion\'s files and sizes\' fonts are loaded with the page');
   // Remembered as typed, a value the core refuses is shown as refused when the page opens again.
   await setOptions(page, {characters: '500'});
   await page.reload({waitUntil: 'load'});
@@ -281,6 +307,12 @@ try {
                                            options: {convert: 's2t'}});
   check(/^无法载入转换 s2t：\/conversion\/STCharacters\.table（/.test(lacking.zh) && lacking.warning &&
         !lacking.downloadsShown, 'a conversion whose table is missing is refused naming the table', lacking.zh);
+  // Or one that lacks a size's font: the core says it cannot use that font file.
+  fs.rmSync(path.join(partial, 'fonts', '13px.font.js'));
+  const noFont = await make(partialPage, {title: '唐诗选', author: '李白等', book: path.join(books, 'tang.gbk.txt'),
+                                          options: {font: '13'}});
+  check(/^无法使用字库文件：\/app\/fonts\/13px\.font/.test(noFont.zh) && noFont.warning && !noFont.downloadsShown,
+        'a font size whose file is missing is refused naming the file', noFont.zh);
   await partialPage.close();
 
   const own = pathToFileURL(pageDir).href + '/';

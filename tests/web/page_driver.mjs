@@ -93,8 +93,8 @@ export async function downloadsTo(page, dir) {
 
 // Sets the book options of the section 更多选项 as a person would leave them: `characters` and `ownJarKb` as
 // typed, `maxJar` the value of a choice of 每个 JAR 不超过 ('' no limit, '64', '128', '300', '1024', 'own'),
-// `convert` a conversion's name or '', and the flags chapterCuts, reflow, tidy, jad. What is not given is as the
-// page starts.
+// `convert` a conversion's name or '', the flags chapterCuts, reflow, tidy, jad, `font` the size of 内置字库 ('' none,
+// '12', …) and `fontExtras` the sizes checked under 另带 (['16', …]). What is not given is as the page starts.
 export async function setOptions(page, options = {}) {
   await page.evaluate((o) => {
     const set = (id, value, event) => {
@@ -113,6 +113,11 @@ export async function setOptions(page, options = {}) {
       set('max-jar-kb', o.ownJarKb ?? '', 'input');
     }
     set('convert', o.convert ?? '', 'change');
+    set('font', o.font ?? '', 'change');
+    for (const box of document.querySelectorAll('#font-extras input')) {
+      box.checked = (o.fontExtras ?? []).includes(box.value);
+      box.dispatchEvent(new Event('change', {bubbles: true}));
+    }
     for (const [id, name] of [['chapter-cuts', 'chapterCuts'], ['reflow', 'reflow'], ['tidy', 'tidy'], ['jad', 'jad']]) {
       const box = document.getElementById(id);
       box.checked = o[name] === true;
@@ -134,7 +139,9 @@ export async function optionsShown(page) {
       sizeRow: document.getElementById('size-options').hidden ? document.getElementById('size-by-characters').textContent
                                                                : 'radios',
       characters: value('characters'), maxJar: value('max-jar'), ownJarKb: value('max-jar-kb'),
-      convert: value('convert'),
+      convert: value('convert'), font: value('font'),
+      fontExtras: Array.from(document.querySelectorAll('#font-extras input')).filter((box) => box.checked)
+        .map((box) => box.value + (box.disabled ? ' (disabled)' : '')),
       flags: ['chapter-cuts', 'reflow', 'tidy', 'jad'].filter((id) => document.getElementById(id).checked),
     };
   });
