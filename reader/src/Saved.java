@@ -17,7 +17,7 @@ final class Saved {
     static final int SLOWEST = 60, FASTEST = 5; // seconds between pages turned by themselves
 
     int pos;
-    int font = 1; // 0 small, 1 medium, 2 large
+    int font = 3; // 0 small, 1 medium, 2 large: the phone's; 3 on the volume's own sizes (medium without them)
     int scheme; // 0 day, 1 night, 2 eye care
     int spacing = 1, margins = 1; // 0 tight or narrow, 1 medium, 2 loose or wide
     int counts; // what the status line counts: 0 the volume's percent, 1 pages of the chapter
@@ -103,9 +103,10 @@ final class Saved {
                 s.counts = d.readUnsignedByte();
             }
             int m = d.readByte();
-            if (s.pos < 0 || s.font < 0 || s.font > 2 || s.scheme < 0 || s.scheme > (v > 1 ? 2 : 1) || s.pace < FASTEST
-                    || s.pace > SLOWEST || s.spacing > 2 || s.margins > 2 || s.counts > 1 || m < 0 || m > (v > 1 ? MAX_MARKS : 16)) {
-                return null;
+            if (s.pos < 0 || s.font < 0 || s.font > 2 + Glyphs.MAX_SIZES || s.scheme < 0 || s.scheme > (v > 1 ? 2 : 1)
+                || s.pace < FASTEST || s.pace > SLOWEST || s.spacing > 2 || s.margins > 2 || s.counts > 1 || m < 0
+                || m > (v > 1 ? MAX_MARKS : 16)) {
+              return null;
             }
             for (int i = 0; i < m; i++) {
                 int p = d.readInt();

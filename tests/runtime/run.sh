@@ -125,7 +125,7 @@ mkdir -p "$out/probe/classes"
 ecj -source 1.3 -target cldc1.1 -encoding UTF-8 -nowarn -bootclasspath "$build/reader/api" \
   -cp "$build/reader/classes" -d "$out/probe/classes" "$here/probe/Probe.java" >"$out/probe/ecj.log" 2>&1 ||
   { cat "$out/probe/ecj.log" >&2; fail_setup "the probe did not compile"; }
-cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build/reader/classes/Look.class" "$build/reader/classes/Rules.class" "$out/probe/classes/"
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Glyphs.class" "$build/reader/classes/Host.class" "$build/reader/classes/Look.class" "$build/reader/classes/Rules.class" "$out/probe/classes/"
 printf 'MIDlet-1: Probe, , Probe\nMIDlet-Name: Probe\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$out/probe/manifest"
 probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that volume
   local jar=$1 setup=$2 dir
@@ -138,6 +138,9 @@ probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that v
     # The chapter list and which volume this is, where the volume has them.
     if unzip -l "$jar" 2 >/dev/null 2>&1; then unzip -q -o "$jar" 2 -d "$dir" && entries+=(2); fi
     if unzip -l "$jar" 3 >/dev/null 2>&1; then unzip -q -o "$jar" 3 -d "$dir" && entries+=(3); fi
+    # The volume's own font, where it carries one.
+    local glyph
+    for glyph in $(unzip -Z1 "$jar" | grep '^4'); do unzip -q -o "$jar" "$glyph" -d "$dir" && entries+=("$glyph"); done
     printf '%s\n' "$setup" >"$dir/p"
     (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class "${entries[@]}") && mv "$dir.jar.tmp" "$dir.jar"
   fi
