@@ -75,70 +75,67 @@ final class Leaf extends Canvas implements Host {
     }
 
     public int charWidth(char c, boolean heavy) {
-      return cw(heavy ? bold : font, c);
+        return cw(heavy ? bold : font, c);
     }
 
     // ---- the one way text is measured and drawn: the volume's glyphs while gl is set, else the phone's font f;
     // a character the glyphs lack is always the phone's. Bold is the cell drawn twice, a pixel apart.
 
     private int cw(Font f, char c) {
-      int a = gl == null ? 0 : gl.advance(c);
-      return a > 0 ? f == bold ? a + 1 : a : f.charWidth(c);
+        int a = gl == null ? 0 : gl.advance(c);
+        return a > 0 ? f == bold ? a + 1 : a : f.charWidth(c);
     }
 
     int sw(Font f, String s) {
-      int x = 0;
-      for (int i = s.length() - 1; i >= 0; i--) x += cw(f, s.charAt(i));
-      return x;
+        int x = 0;
+        for (int i = s.length() - 1; i >= 0; i--) x += cw(f, s.charAt(i));
+        return x;
     }
 
     int fh(Font f) {
-      return gl == null ? f.getHeight() : gl.h;
+        return gl == null ? f.getHeight() : gl.h;
     }
 
     private void str(Graphics g, Font f, String s, int x, int y, int anchor) throws IOException {
-      if (gl == null) {
-        g.setFont(f);
-        g.drawString(s, x, y, anchor);
-      } else if (collect) {
-        gl.want(s);
-      } else {
-        if ((anchor & Graphics.RIGHT) != 0)
-          x -= sw(f, s);
-        if ((anchor & Graphics.HCENTER) != 0)
-          x -= sw(f, s) / 2;
-        for (int i = 0; i < s.length(); i++) {
-          char c = s.charAt(i);
-          chr(g, f, c, x, y);
-          x += cw(f, c);
+        if (gl == null) {
+            g.setFont(f);
+            g.drawString(s, x, y, anchor);
+        } else if (collect) {
+            gl.want(s);
+        } else {
+            if ((anchor & Graphics.RIGHT) != 0) x -= sw(f, s);
+            if ((anchor & Graphics.HCENTER) != 0) x -= sw(f, s) / 2;
+            for (int i = 0; i < s.length(); i++) {
+                char c = s.charAt(i);
+                chr(g, f, c, x, y);
+                x += cw(f, c);
+            }
         }
-      }
     }
 
     private void chr(Graphics g, Font f, char c, int x, int y) throws IOException {
-      int o = gl == null || c <= ' ' || c == '\u3000' ? -1 : gl.cell(c);
-      if (o < 0) {
-        if (c > ' ' && c != '\u3000') {
-          g.setFont(f);
-          g.drawChar(c, x, y, ANCHOR);
+        int o = gl == null || c <= ' ' || c == '\u3000' ? -1 : gl.cell(c);
+        if (o < 0) {
+            if (c > ' ' && c != '\u3000') {
+                g.setFont(f);
+                g.drawChar(c, x, y, ANCHOR);
+            }
+            return;
         }
-        return;
-      }
-      // Each run of ink in a row of the cell, one rectangle a pixel high.
-      byte[] b = gl.cells;
-      int w = gl.w, heavy = f == bold ? 1 : 0;
-      for (int r = 0, i = 0; r < gl.h; r++) {
-        for (int a = -1, k = 0; k <= w; k++, i++) {
-          if (k < w && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
-            if (a < 0)
-              a = k;
-          } else if (a >= 0) {
-            g.fillRect(x + a, y + r, k - a + heavy, 1);
-            a = -1;
-          }
+        // Each run of ink in a row of the cell, one rectangle a pixel high.
+        byte[] b = gl.cells;
+        int w = gl.w, heavy = f == bold ? 1 : 0;
+        for (int r = 0, i = 0; r < gl.h; r++) {
+            for (int a = -1, k = 0; k <= w; k++, i++) {
+                if (k < w && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
+                    if (a < 0) a = k;
+                } else if (a >= 0) {
+                    g.fillRect(x + a, y + r, k - a + heavy, 1);
+                    a = -1;
+                }
+            }
+            i--;
         }
-        i--;
-      }
     }
 
     public InputStream open(String name) {
@@ -150,13 +147,12 @@ final class Leaf extends Canvas implements Host {
      * volume does not carry is the phone's medium.
      */
     void setSize(int s) {
-      gl = null;
-      if (s > 2 && (glyphs == null || s - 3 >= glyphs.sizes))
-        s = 1;
-      if (s > 2) {
-        gl = glyphs;
-        gl.use(s - 3, 65536);
-      }
+        gl = null;
+        if (s > 2 && (glyphs == null || s - 3 >= glyphs.sizes)) s = 1;
+        if (s > 2) {
+            gl = glyphs;
+            gl.use(s - 3, 65536);
+        }
         size = s;
         s = s > 2 ? 1 : s; // the phone's font for what the glyphs lack
         font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[s]);
@@ -235,12 +231,12 @@ final class Leaf extends Canvas implements Host {
 
     /** Height of the status line above the page. */
     int statusHeight() {
-      return fh(small()) + 3;
+        return fh(small()) + 3;
     }
 
     int lineHeight() {
-      int h = fh(font);
-      return h + Rules.lineGap(h, spacing);
+        int h = fh(font);
+        return h + Rules.lineGap(h, spacing);
     }
 
     /** The panel's geometry on a screen h pixels high; lists of chapters, bookmarks and texts fill it. */
@@ -272,26 +268,26 @@ final class Leaf extends Canvas implements Host {
     public void paint(Graphics g) {
         synchronized (book) {
             try {
-              if (gl != null) { // a first pass asks for the glyphs, read chunk by chunk before they are drawn
-                collect = true;
-                draw(g);
-                collect = false;
-                gl.fetch();
-              }
+                if (gl != null) { // a first pass asks for the glyphs, read chunk by chunk before they are drawn
+                    collect = true;
+                    draw(g);
+                    collect = false;
+                    gl.fetch();
+                }
                 draw(g);
             } catch (Throwable e) { // show why, on this very paint; damaged glyphs give way to the phone's fonts
-              collect = false;
-              if (gl != null && Glyphs.BAD.equals(e.getMessage())) {
-                glyphs = null;
-                setSize(1);
-                app.note(Glyphs.BAD, 2 * TomeView.NOTE_MS);
-              } else {
-                app.fail(e);
-              }
-              try {
-                draw(g);
-              } catch (Throwable again) {
-              }
+                collect = false;
+                if (gl != null && Glyphs.BAD.equals(e.getMessage())) {
+                    glyphs = null;
+                    setSize(1);
+                    app.note(Glyphs.BAD, 2 * TomeView.NOTE_MS);
+                } else {
+                    app.fail(e);
+                }
+                try {
+                    draw(g);
+                } catch (Throwable again) {
+                }
             }
         }
     }
@@ -334,8 +330,8 @@ final class Leaf extends Canvas implements Host {
             Font f = (k & Book.HEAD) != 0 ? bold : font;
             g.setColor((k & (Book.TAIL | Book.LEAD)) != 0 ? dim : ink);
             if (collect) {
-              gl.want(s);
-              continue;
+                gl.want(s);
+                continue;
             }
             int[] xs = book.place(i);
             for (int j = 0; j < s.length(); j++) chr(g, f, s.charAt(j), m + xs[j], top + i * lh);
@@ -358,13 +354,13 @@ final class Leaf extends Canvas implements Host {
      * chapter carried over from the volume before, "（续）", is kept at the end.
      */
     String fit(Font f, String s, int room) {
-      String t = s, tail = s.endsWith("（续）") ? "…（续）" : "…";
-      for (int k = s.length() - tail.length() + 1; k > 0 && sw(f, t) > room;) {
-        do k--;
-        while (k > 0 && (s.charAt(k - 1) == ' ' || s.charAt(k - 1) == '\u3000'));
-        t = s.substring(0, k) + tail;
-      }
-      return t;
+        String t = s, tail = s.endsWith("（续）") ? "…（续）" : "…";
+        for (int k = s.length() - tail.length() + 1; k > 0 && sw(f, t) > room; ) {
+            do k--;
+            while (k > 0 && (s.charAt(k - 1) == ' ' || s.charAt(k - 1) == '\u3000'));
+            t = s.substring(0, k) + tail;
+        }
+        return t;
     }
 
     private void drawPanel(Graphics g, int w, int h, int paper, int ink, int dim) throws IOException {
@@ -375,8 +371,7 @@ final class Leaf extends Canvas implements Host {
         g.setColor(ink);
         if (y > 0) g.drawLine(0, y, w, y);
         str(g, f, fit(f, title, w - 2 * m), m, y + 2, ANCHOR);
-        if (panel == TOC)
-          str(g, f, (sel + 1) + " / " + n, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
+        if (panel == TOC) str(g, f, (sel + 1) + " / " + n, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
         g.setColor(dim);
         g.drawLine(0, y + hh - 1, w, y + hh - 1);
         if (panel == TOC && base != top) {
@@ -403,8 +398,8 @@ final class Leaf extends Canvas implements Host {
             }
             str(g, f, fit(f, nl < 0 ? it : it.substring(0, nl), room), m, y + 2, ANCHOR);
             if (nl >= 0) {
-              g.setColor(note);
-              str(g, s, fit(s, it.substring(nl + 1), w - 2 * m), m, y + hh, ANCHOR);
+                g.setColor(note);
+                str(g, s, fit(s, it.substring(nl + 1), w - 2 * m), m, y + hh, ANCHOR);
             }
         }
         g.setColor(ink);
@@ -423,10 +418,8 @@ final class Leaf extends Canvas implements Host {
         g.drawLine(0, y, w, y);
         g.setColor(ink);
         y += 2;
-        if (left != null)
-          str(g, s, left, m, y, ANCHOR);
-        if (middle != null)
-          str(g, s, middle, w / 2, y, Graphics.TOP | Graphics.HCENTER);
+        if (left != null) str(g, s, left, m, y, ANCHOR);
+        if (middle != null) str(g, s, middle, w / 2, y, Graphics.TOP | Graphics.HCENTER);
         str(g, s, panel == FAIL ? "退出" : "返回", w - m, y, Graphics.TOP | Graphics.RIGHT);
     }
 
@@ -469,8 +462,7 @@ final class Leaf extends Canvas implements Host {
                 else if (key == KEY_NUM7 || key == KEY_NUM9) app.tenth(key == KEY_NUM9 ? 1 : -1);
                 else if (key == KEY_NUM1 || key == KEY_NUM3) app.turn(key == KEY_NUM3 ? 2 : -2);
                 else if (key == KEY_NUM0) app.mark();
-                else if (key == KEY_STAR)
-                  app.font((size + 1) % (glyphs == null ? 3 : 3 + glyphs.sizes));
+                else if (key == KEY_STAR) app.font((size + 1) % (glyphs == null ? 3 : 3 + glyphs.sizes));
                 else if (key == KEY_POUND) app.scheme();
             }
         } catch (Throwable e) {

@@ -104,9 +104,9 @@ final class Saved {
             }
             int m = d.readByte();
             if (s.pos < 0 || s.font < 0 || s.font > 2 + Glyphs.MAX_SIZES || s.scheme < 0 || s.scheme > (v > 1 ? 2 : 1)
-                || s.pace < FASTEST || s.pace > SLOWEST || s.spacing > 2 || s.margins > 2 || s.counts > 1 || m < 0
-                || m > (v > 1 ? MAX_MARKS : 16)) {
-              return null;
+                    || s.pace < FASTEST || s.pace > SLOWEST || s.spacing > 2 || s.margins > 2 || s.counts > 1 || m < 0
+                    || m > (v > 1 ? MAX_MARKS : 16)) {
+                return null;
             }
             for (int i = 0; i < m; i++) {
                 int p = d.readInt();

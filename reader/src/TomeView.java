@@ -59,9 +59,9 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
                 bad = e.getMessage();
             }
             try {
-              leaf.glyphs = Glyphs.open(leaf);
+                leaf.glyphs = Glyphs.open(leaf);
             } catch (IOException e) { // the phone's fonts draw it
-              bad = e.getMessage();
+                bad = e.getMessage();
             }
             if (bad != null) note(bad, 2 * NOTE_MS);
             key = book.info.hashCode() ^ book.title.hashCode();
@@ -145,9 +145,9 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     }
 
     void note(String s, int ms) {
-      leaf.toastMs = ms;
-      leaf.toastUntil = Leaf.UNSHOWN; // until it is drawn
-      leaf.toast = s;
+        leaf.toastMs = ms;
+        leaf.toastUntil = Leaf.UNSHOWN; // until it is drawn
+        leaf.toast = s;
     }
 
     // ---- keys on the page
@@ -225,21 +225,18 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             return;
         }
         if (panel == Leaf.FONTS) {
-          int k = leaf.glyphs == null ? 0 : leaf.glyphs.sizes;
-          if (i >= k + 3) { // the next spacing, margins or count, the page laid out again behind the panel
-            i -= k;
-            if (i == 3)
-              leaf.spacing = (leaf.spacing + 1) % 3;
-            else if (i == 4)
-              leaf.margins = (leaf.margins + 1) % 3;
-            else
-              leaf.counts ^= 1;
-            leaf.relay();
-            moved();
-            fonts(i + k);
-            return;
-          }
-          font(i < k ? i + 3 : i - k); // the volume's own sizes first, then the phone's
+            int k = leaf.glyphs == null ? 0 : leaf.glyphs.sizes;
+            if (i >= k + 3) { // the next spacing, margins or count, the page laid out again behind the panel
+                i -= k;
+                if (i == 3) leaf.spacing = (leaf.spacing + 1) % 3;
+                else if (i == 4) leaf.margins = (leaf.margins + 1) % 3;
+                else leaf.counts ^= 1;
+                leaf.relay();
+                moved();
+                fonts(i + k);
+                return;
+            }
+            font(i < k ? i + 3 : i - k); // the volume's own sizes first, then the phone's
         } else if (panel == Leaf.MARKS && i == 0) {
             mark();
         } else if (panel == Leaf.ASK) {
@@ -268,7 +265,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             from = book.permille(book.start);
             gauge(Leaf.JUMP, from, false);
         } else if (what == FONT) {
-          fonts(leaf.size > 2 ? leaf.size - 3 : leaf.size + (leaf.glyphs == null ? 0 : leaf.glyphs.sizes));
+            fonts(leaf.size > 2 ? leaf.size - 3 : leaf.size + (leaf.glyphs == null ? 0 : leaf.glyphs.sizes));
         } else if (what == SCHEME) { // the menu stays, naming the scheme now in use over the page drawn in it
             scheme();
             menu(SCHEME - first);
@@ -277,11 +274,10 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
         } else if (what == PACE) {
             gauge(Leaf.PACE, saved.pace, false);
         } else if (what == INFO) {
-          leaf.text(Leaf.TEXT, "信息",
-              "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker + "\n字数：" + book.letters()
-                  + "\n位置：" + Rules.percent(book.pagePermille())
-                  + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : "")
-                  + (leaf.glyphs != null ? "\n\n" + leaf.glyphs.notice : ""));
+            leaf.text(Leaf.TEXT, "信息", "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker
+                    + "\n字数：" + book.letters() + "\n位置：" + Rules.percent(book.pagePermille())
+                    + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : "")
+                    + (leaf.glyphs != null ? "\n\n" + leaf.glyphs.notice : ""));
         } else if (what == HELP) {
             leaf.text(Leaf.TEXT, "帮助", help());
         } else if (what == EXIT) {
@@ -294,18 +290,13 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * counts (the volume's percent or the chapter's pages), each naming the one in use.
      */
     private void fonts(int chosen) {
-      Glyphs g = leaf.glyphs;
-      int k = g == null ? 0 : g.sizes;
-      String[] items = new String[k + 6],
-               rest = {"小", "中", "大",
-                   "行距："
-                       + "紧凑适中宽松".substring(2 * leaf.spacing, 2 * leaf.spacing + 2),
-                   "边距："
-                       + "窄中宽".charAt(leaf.margins),
-                   leaf.counts > 0 ? "进度：本章" : "进度：全卷"};
-      for (int i = 0; i < k; i++) items[i] = "内置 " + g.px(i);
-      System.arraycopy(rest, 0, items, k, 6);
-      leaf.open(Leaf.FONTS, "字体", items, chosen, "选择", null);
+        Glyphs g = leaf.glyphs;
+        int k = g == null ? 0 : g.sizes;
+        String[] items = new String[k + 6], rest = {"小", "中", "大", "行距：" + "紧凑适中宽松".substring(2 * leaf.spacing,
+                2 * leaf.spacing + 2), "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"};
+        for (int i = 0; i < k; i++) items[i] = "内置 " + g.px(i);
+        System.arraycopy(rest, 0, items, k, 6);
+        leaf.open(Leaf.FONTS, "字体", items, chosen, "选择", null);
     }
 
     /** The keys and touches that do something in this volume. */

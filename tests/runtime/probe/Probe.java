@@ -70,54 +70,52 @@ final class Page extends Canvas implements Host {
     }
 
     private void fonts() {
-      gl = null;
-      if (size > 2) {
-        gl = glyphs;
-        gl.use(size - 3, 65536);
-      }
-      font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size > 2 ? 1 : size]);
-      bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[size > 2 ? 1 : size]);
+        gl = null;
+        if (size > 2) {
+            gl = glyphs;
+            gl.use(size - 3, 65536);
+        }
+        font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[size > 2 ? 1 : size]);
+        bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[size > 2 ? 1 : size]);
     }
 
     public int charWidth(char c, boolean heavy) {
-      int a = gl == null ? 0 : gl.advance(c);
-      return a > 0 ? heavy ? a + 1 : a : (heavy ? bold : font).charWidth(c);
+        int a = gl == null ? 0 : gl.advance(c);
+        return a > 0 ? heavy ? a + 1 : a : (heavy ? bold : font).charWidth(c);
     }
 
     private int width(Font f, String s) {
-      int x = 0;
-      for (int i = 0; i < s.length(); i++) {
-        char c = s.charAt(i);
-        int a = gl == null ? 0 : gl.advance(c);
-        x += a > 0 ? a : f.charWidth(c);
-      }
-      return x;
+        int x = 0;
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            int a = gl == null ? 0 : gl.advance(c);
+            x += a > 0 ? a : f.charWidth(c);
+        }
+        return x;
     }
 
     /** c with its top left corner at (x, y): each pixel of ink of its glyph, twice a pixel apart when heavy. */
     private void put(Graphics g, Font f, char c, int x, int y, boolean heavy) throws java.io.IOException {
-      if (c <= ' ' || c == '\u3000')
-        return;
-      int o = gl == null ? -1 : gl.cell(c);
-      if (o < 0) {
-        g.setFont(f);
-        g.drawChar(c, x, y, Graphics.TOP | Graphics.LEFT);
-        return;
-      }
-      for (int py = 0; py < gl.h; py++) {
-        for (int px = 0; px < gl.w; px++) {
-          int i = py * gl.w + px;
-          if ((gl.cells[o + (i >> 3)] << (i & 7) & 0x80) != 0)
-            g.fillRect(x + px, y + py, heavy ? 2 : 1, 1);
+        if (c <= ' ' || c == '\u3000') return;
+        int o = gl == null ? -1 : gl.cell(c);
+        if (o < 0) {
+            g.setFont(f);
+            g.drawChar(c, x, y, Graphics.TOP | Graphics.LEFT);
+            return;
         }
-      }
+        for (int py = 0; py < gl.h; py++) {
+            for (int px = 0; px < gl.w; px++) {
+                int i = py * gl.w + px;
+                if ((gl.cells[o + (i >> 3)] << (i & 7) & 0x80) != 0) g.fillRect(x + px, y + py, heavy ? 2 : 1, 1);
+            }
+        }
     }
 
     private void text(Graphics g, Font f, String s, int x, int y) throws java.io.IOException {
-      for (int i = 0; i < s.length(); i++) {
-        put(g, f, s.charAt(i), x, y, false);
-        x += width(f, s.substring(i, i + 1));
-      }
+        for (int i = 0; i < s.length(); i++) {
+            put(g, f, s.charAt(i), x, y, false);
+            x += width(f, s.substring(i, i + 1));
+        }
     }
 
     public InputStream open(String name) {
@@ -168,21 +166,20 @@ final class Page extends Canvas implements Host {
             text(g, small, pct, x - width(small, pct), 1);
             x -= width(small, pct) + gap;
             String name = book.statusTitle(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
-            for (int k = name.length() - tail.length() + 1; k > 0 && width(small, shown) > x - m;) {
-              do k--;
-              while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
-              shown = name.substring(0, k) + tail;
+            for (int k = name.length() - tail.length() + 1; k > 0 && width(small, shown) > x - m; ) {
+                do k--;
+                while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
+                shown = name.substring(0, k) + tail;
             }
             text(g, small, shown, m, 1);
             g.drawLine(0, top - 2, w, top - 2);
             // Each character where the layout puts it: headings bold, the closing and opening lines dimmer.
             for (int i = 0; i < book.count; i++) {
-              boolean heavy = (book.kind[i] & Book.HEAD) != 0;
-              g.setColor(Look.colour(scheme, (book.kind[i] & (Book.TAIL | Book.LEAD)) != 0 ? 2 : 1));
-              int[] xs = book.place(i);
-              String s = book.lines[i];
-              for (int j = 0; j < s.length(); j++)
-                put(g, heavy ? bold : font, s.charAt(j), m + xs[j], top + i * lh, heavy);
+                boolean heavy = (book.kind[i] & Book.HEAD) != 0;
+                g.setColor(Look.colour(scheme, (book.kind[i] & (Book.TAIL | Book.LEAD)) != 0 ? 2 : 1));
+                int[] xs = book.place(i);
+                String s = book.lines[i];
+                for (int j = 0; j < s.length(); j++) put(g, heavy ? bold : font, s.charAt(j), m + xs[j], top + i * lh, heavy);
             }
         } catch (Throwable e) {
             throw new RuntimeException("Probe failed: " + e);
@@ -207,9 +204,9 @@ final class Page extends Canvas implements Host {
             } else if (key == KEY_NUM3 || key == KEY_NUM1) {
                 book.chapter(key == KEY_NUM3 ? 2 : -2);
             } else if (key == KEY_STAR) {
-              size = (size + 1) % (glyphs == null ? 3 : 3 + glyphs.sizes);
-              fonts();
-              laidW = -1;
+                size = (size + 1) % (glyphs == null ? 3 : 3 + glyphs.sizes);
+                fonts();
+                laidW = -1;
             } else if (key == KEY_POUND) {
                 scheme = (scheme + 1) % 3;
             } else if (key == KEY_NUM5) {
