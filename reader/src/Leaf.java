@@ -103,8 +103,7 @@ final class Leaf extends Canvas implements Host {
         } else if (collect) {
             gl.want(s);
         } else {
-            if ((anchor & Graphics.RIGHT) != 0) x -= sw(f, s);
-            if ((anchor & Graphics.HCENTER) != 0) x -= sw(f, s) / 2;
+            if (anchor != ANCHOR) x -= sw(f, s); // the right edge at x
             for (int i = 0; i < s.length(); i++) {
                 char c = s.charAt(i);
                 chr(g, f, c, x, y);
@@ -419,7 +418,7 @@ final class Leaf extends Canvas implements Host {
         g.setColor(ink);
         y += 2;
         if (left != null) str(g, s, left, m, y, ANCHOR);
-        if (middle != null) str(g, s, middle, w / 2, y, Graphics.TOP | Graphics.HCENTER);
+        if (middle != null) str(g, s, middle, (w - sw(s, middle)) / 2, y, ANCHOR);
         str(g, s, panel == FAIL ? "退出" : "返回", w - m, y, Graphics.TOP | Graphics.RIGHT);
     }
 
