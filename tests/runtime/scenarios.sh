@@ -141,17 +141,20 @@ scenario_restart() {
 # line, the menu, 目录 and 帮助 is drawn from the volume's glyphs, so that the pages at 12, 16 and 24 px (the
 # first the one it opens in, * going on to the others) are those with the fonts present and those the probe
 # draws pixel by pixel from the glyphs; run.sh then holds every runtime's pictures to the first's. The same
-# novel without a font shows boxes there, unlike with the fonts present: the check can fail.
+# novel without a font shows boxes there, unlike with the fonts present: the check can fail. With its first
+# chunk missing, the volume says 文件 4 已损坏 once and reads on in the phone's fonts, as the novel without one.
 scenario_glyphs() {
-  local v c p clock_w=80 clock_h=30 # the clock drawn 24 px high
+  local v c p d=$dir/damaged.jar clock_w=80 clock_h=30 # the clock drawn 24 px high
   v=$(vol glyphs)
   c=$(vol novel)
   p=$(probe_jar "$v" 30)
+  cp "$v" "$d" && zip -q -d "$d" 4a0 || { check FAIL "$scenario: setup" "could not remove a chunk from $d"; return; }
   hide=1 run hid "$v" shot star shot star shot soft1 shot soft1 shot soft2 soft1 Up Up soft1 shot soft2 || return
   run shown "$v" shot star shot star shot || return
   hide=1 run probe "$p" shot star shot star shot || return
   hide=1 run boxes "$c" || return
-  run control "$c" || return
+  run control "$c" shot Down shot || return
+  run damaged "$d" shot Down shot || return
   local i
   for i in 1 2 3; do
     same hid.$i shown.$i "page $i at the volume's size $i, the CJK fonts hidden, is the page with them"
@@ -159,6 +162,8 @@ scenario_glyphs() {
   done
   differ hid.2 hid.1 "* goes on to the volume's next size"
   differ boxes control "without a font of its own the page differs where the CJK fonts are hidden"
+  differ damaged.1 control.1 "a chunk missing: the reader says so over the page"
+  same damaged.2 control.2 "and reads on in the phone's fonts"
 }
 
 # The layout of verse and of mixed text, at medium and large sizes, against the probe. These volumes are short:
