@@ -287,7 +287,7 @@ scenario_saga() {
 }
 
 # A volume made with every book option (traditional characters, reflowed, tidied, cut before a heading to fit
-# 25 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
+# 28 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
 # gives them; 目录 opens on its chapters.
 scenario_options() {
   local v p
