@@ -292,7 +292,7 @@ final class Leaf extends Canvas implements Host {
             base = top;
         }
         y += hh;
-        int here = book.chapterAt(book.count > 0 ? book.from[book.count - 1] : book.start);
+        int here = book.pageChapter();
         for (int i = top; i < n && i < top + shown; i++, y += rh) {
             int fg = ink, note = dim;
             if (pick && i == sel) {
@@ -308,7 +308,7 @@ final class Leaf extends Canvas implements Host {
                 String at = Rules.percent(book.permille(book.at[i]));
                 g.drawString(at, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
                 room -= f.stringWidth(at) + m;
-                if (i == here) g.fillRect(0, y + 2, m / 2, hh - 4);
+                if (i == here) g.fillRect(0, y + 2, MARGIN, hh - 4);
             }
             g.drawString(fit(f, nl < 0 ? it : it.substring(0, nl), room), m, y + 2, ANCHOR);
             if (nl >= 0) {

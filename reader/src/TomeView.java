@@ -32,7 +32,6 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
     private int from; // where 跳转 opened, in tenths of a percent
     private int asked; // the bookmark that 删除 or 命名 is asked about
-    private TextBox box; // where the reader types a bookmark's name
 
     private boolean running, dirty;
     private long due; // when the next page turns by itself
@@ -251,7 +250,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     void act(int what) throws IOException {
         if (what == TOC && book.chapters == 0) what = JUMP;
         if (what == TOC) { // the chapter named on the status line selected
-            int i = book.chapterAt(book.count > 0 ? book.from[book.count - 1] : book.start);
+            int i = book.pageChapter();
             leaf.open(Leaf.TOC, "目录", null, i < 0 ? 0 : i, "选择", null);
         } else if (what == JUMP) {
             from = book.permille(book.start);
@@ -281,8 +280,8 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * counts (the volume's percent or the chapter's pages), each naming the one in use.
      */
     private void fonts(int chosen) {
-        leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大", "行距：" + "紧凑适中宽松".substring(2 * leaf.spacing,
-                2 * leaf.spacing + 2), "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"},
+        leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大", "行距：" + Look.pick("紧凑适中宽松", leaf.spacing),
+                "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"},
                 chosen, "选择", null);
     }
 
@@ -370,7 +369,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * chapter again.
      */
     private void name() {
-        TextBox b = box = new TextBox("书签命名", saved.name[asked], Saved.NOTE, TextField.ANY);
+        TextBox b = new TextBox("书签命名", saved.name[asked], Saved.NOTE, TextField.ANY);
         b.addCommand(new Command("确定", Command.OK, 1));
         b.setCommandListener(this);
         display.setCurrent(b);
@@ -378,7 +377,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     /** The editor's 确定: the name kept, back to the bookmark list. */
     public void commandAction(Command c, Displayable d) {
-        saved.name[asked] = box.getString();
+        saved.name[asked] = ((TextBox) d).getString();
         moved();
         synchronized (book) {
             try {
