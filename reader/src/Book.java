@@ -726,7 +726,7 @@ final class Book {
      * chapters, the percent.
      */
     String chapterPages() {
-        int c = chapterAt(count > 0 ? from[count - 1] : start);
+        int c = pageChapter();
         if (c < 0) return Rules.percent(pagePermille());
         int a = at[c], b = c + 1 < chapters ? at[c + 1] : beyond < total ? beyond : total, per = end - start;
         if (per < 1) per = 1;
@@ -902,6 +902,11 @@ final class Book {
         return p < beyond ? upTo(p) - 1 : -1;
     }
 
+    /** The chapter the page is read in: the one its last line is in (-1 outside the chapters). */
+    int pageChapter() {
+        return chapterAt(count > 0 ? from[count - 1] : start);
+    }
+
     /**
      * Shows the page that begins with the next chapter's heading (dir > 0), or with the last heading
      * before this page: the page's own chapter's unless the page begins with it, then the previous
@@ -922,7 +927,7 @@ final class Book {
      * that begins at or before its last line), or else the volume.
      */
     synchronized String statusTitle() throws IOException {
-        int i = chapterAt(count > 0 ? from[count - 1] : start);
+        int i = pageChapter();
         if (i < 0) return name();
         if (i != titled) {
             shownTitle = titles(i, 1)[0];

@@ -378,7 +378,7 @@ final class Leaf extends Canvas implements Host {
             base = top;
         }
         y += hh;
-        int here = book.chapterAt(book.count > 0 ? book.from[book.count - 1] : book.start);
+        int here = book.pageChapter();
         for (int i = top; i < n && i < top + shown; i++, y += rh) {
             int fg = ink, note = dim;
             if (pick && i == sel) {
@@ -393,7 +393,7 @@ final class Leaf extends Canvas implements Host {
                 String at = Rules.percent(book.permille(book.at[i]));
                 str(g, f, at, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
                 room -= sw(f, at) + m;
-                if (i == here) g.fillRect(0, y + 2, m / 2, hh - 4);
+                if (i == here) g.fillRect(0, y + 2, MARGIN, hh - 4);
             }
             str(g, f, fit(f, nl < 0 ? it : it.substring(0, nl), room), m, y + 2, ANCHOR);
             if (nl >= 0) {

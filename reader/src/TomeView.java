@@ -33,7 +33,6 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
     private int from; // where 跳转 opened, in tenths of a percent
     private int asked; // the bookmark that 删除 or 命名 is asked about
-    private TextBox box; // where the reader types a bookmark's name
 
     private boolean running, dirty;
     private long due; // when the next page turns by itself
@@ -259,7 +258,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     void act(int what) throws IOException {
         if (what == TOC && book.chapters == 0) what = JUMP;
         if (what == TOC) { // the chapter named on the status line selected
-            int i = book.chapterAt(book.count > 0 ? book.from[book.count - 1] : book.start);
+            int i = book.pageChapter();
             leaf.open(Leaf.TOC, "目录", null, i < 0 ? 0 : i, "选择", null);
         } else if (what == JUMP) {
             from = book.permille(book.start);
@@ -292,8 +291,8 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     private void fonts(int chosen) {
         Glyphs g = leaf.glyphs;
         int k = g == null ? 0 : g.sizes;
-        String[] items = new String[k + 6], rest = {"小", "中", "大", "行距：" + "紧凑适中宽松".substring(2 * leaf.spacing,
-                2 * leaf.spacing + 2), "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"};
+        String[] items = new String[k + 6], rest = {"小", "中", "大", "行距：" + Look.pick("紧凑适中宽松", leaf.spacing),
+                "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"};
         for (int i = 0; i < k; i++) items[i] = "内置 " + g.px(i);
         System.arraycopy(rest, 0, items, k, 6);
         leaf.open(Leaf.FONTS, "字体", items, chosen, "选择", null);
@@ -383,7 +382,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * chapter again.
      */
     private void name() {
-        TextBox b = box = new TextBox("书签命名", saved.name[asked], Saved.NOTE, TextField.ANY);
+        TextBox b = new TextBox("书签命名", saved.name[asked], Saved.NOTE, TextField.ANY);
         b.addCommand(new Command("确定", Command.OK, 1));
         b.setCommandListener(this);
         display.setCurrent(b);
@@ -391,7 +390,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     /** The editor's 确定: the name kept, back to the bookmark list. */
     public void commandAction(Command c, Displayable d) {
-        saved.name[asked] = box.getString();
+        saved.name[asked] = ((TextBox) d).getString();
         moved();
         synchronized (book) {
             try {
