@@ -162,7 +162,7 @@ scenario_glyphs() {
   done
   differ hid.2 hid.1 "* goes on to the volume's next size"
   differ boxes control "without a font of its own the page differs where the CJK fonts are hidden"
-  differ damaged.1 control.1 "a chunk missing: the reader says so over the page"
+  differ damaged.first control.first "a chunk missing: the reader says so over the first page"
   same damaged.2 control.2 "and reads on in the phone's fonts"
 }
 
