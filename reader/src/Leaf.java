@@ -317,6 +317,7 @@ final class Leaf extends Canvas implements Host {
         str(g, small, clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= sw(small, "00:00") + gap;
         String where = (auto ? "自动 " : "") + (counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille()));
+        if (x - sw(small, where) < m) where = ""; // large glyphs on a narrow screen: the clock alone
         str(g, small, where, x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= sw(small, where) + gap;
         str(g, small, fit(small, book.statusTitle(), x - m), m, 1, ANCHOR);

@@ -163,6 +163,7 @@ final class Page extends Canvas implements Host {
             text(g, small, clock, w - m - width(small, clock), 1);
             int x = w - m - width(small, "00:00") - gap;
             String pct = counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille());
+            if (x - width(small, pct) < m) pct = ""; // no room left of the clock
             text(g, small, pct, x - width(small, pct), 1);
             x -= width(small, pct) + gap;
             String name = book.statusTitle(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
