@@ -208,19 +208,19 @@ public class GlyphTimer extends MIDlet {
 }
 
 class Sheet extends Canvas implements Host {
-    Glyphs gl;
+    Book gl; // the book, reading the volume's font
     Book book;
     boolean done;
     Image[] img;
 
-    public int charWidth(char c, boolean bold) { int a = gl.advance(c); return a > 0 ? a : gl.w; }
+    public int charWidth(char c, boolean bold) { int a = gl.advance(c); return a > 0 ? a : gl.gw; }
     public InputStream open(String name) { return getClass().getResourceAsStream(name); }
 
     void runs(Graphics g, int o, int x, int y) {
         byte[] b = gl.cells;
-        for (int r = 0, i = 0; r < gl.h; r++, i--) {
-            for (int a = -1, k = 0; k <= gl.w; k++, i++) {
-                if (k < gl.w && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
+        for (int r = 0, i = 0; r < gl.gh; r++, i--) {
+            for (int a = -1, k = 0; k <= gl.gw; k++, i++) {
+                if (k < gl.gw && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
                     if (a < 0) a = k;
                 } else if (a >= 0) {
                     g.fillRect(x + a, y + r, k - a, 1);
@@ -239,17 +239,17 @@ class Sheet extends Canvas implements Host {
                 char c = s.charAt(j);
                 int o = c <= ' ' || c == '\u3000' ? -1 : gl.cell(c);
                 if (o < 0) continue;
-                int x = book.margin + xs[j], y = gl.h + 3 + i * (gl.h + 3);
+                int x = book.margin + xs[j], y = gl.gh + 3 + i * (gl.gh + 3);
                 if (!images) {
                     runs(g, o, x, y);
                     continue;
                 }
                 int k = o / gl.rec; // a cell's slot: the timing holds, though a slot reused shows its old glyph
                 if (img[k] == null) {
-                    Image m = img[k] = Image.createImage(gl.w, gl.h);
+                    Image m = img[k] = Image.createImage(gl.gw, gl.gh);
                     Graphics mg = m.getGraphics();
                     mg.setColor(0xFFFFFF);
-                    mg.fillRect(0, 0, gl.w, gl.h);
+                    mg.fillRect(0, 0, gl.gw, gl.gh);
                     mg.setColor(0);
                     runs(mg, o, 0, 0);
                 }
@@ -279,14 +279,14 @@ class Sheet extends Canvas implements Host {
         try {
             InputStream in = open("/s");
             int s = in.read() - '0';
+            book = new Book(this);
             long t0 = System.currentTimeMillis();
-            gl = Glyphs.open(this);
+            gl = book.font() ? book : null;
             gl.use(s, 65536);
             long t1 = System.currentTimeMillis();
-            book = new Book(this);
             book.describe(open("/0"));
             book.open();
-            book.fit(getWidth(), (getHeight() - gl.h - 5) / (gl.h + 3), 1);
+            book.fit(getWidth(), (getHeight() - gl.gh - 5) / (gl.gh + 3), 1);
             book.show(0);
             long t2 = System.currentTimeMillis();
             for (int i = 0; i < book.count; i++) gl.want(book.lines[i]);
@@ -307,7 +307,7 @@ class Sheet extends Canvas implements Host {
 EOF
 ecj -source 1.3 -target cldc1.1 -nowarn -bootclasspath "$work/stubs:$build/reader/api" -cp "$build/reader/classes" \
   -d "$work/glyphs/pack" "$work/glyphs/GlyphTimer.java" >/dev/null
-cp "$build/reader/classes/Book.class" "$build/reader/classes/Glyphs.class" "$build/reader/classes/Host.class" \
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" \
   "$build/reader/classes/Rules.class" "$work/glyphs/pack/"
 (cd "$work/glyphs/pack" && unzip -q -o "$fjar" 0 1 '4*')
 sed 's/Timer/GlyphTimer/g' "$work/timer/manifest" >"$work/glyphs/manifest"

@@ -31,8 +31,11 @@ final class Leaf extends Canvas implements Host {
     final Book book;
     private final String platform = System.getProperty("microedition.platform");
     Font font, bold;
-    /** The volume's own font, null when it has none or it is damaged; gl is it while the reader draws with it. */
-    Glyphs glyphs, gl;
+    /**
+     * The book, which reads the volume's own font, when the volume has one and it is not damaged, else null; gl is
+     * it while the reader draws with that font.
+     */
+    Book glyphs, gl;
     /** True while a paint only asks for the glyphs it will draw, so that each chunk is read once a paint. */
     private boolean collect;
     /** Font size, colour scheme, line spacing, side margins and what the status line counts, as Saved keeps them. */
@@ -93,7 +96,7 @@ final class Leaf extends Canvas implements Host {
     }
 
     int fh(Font f) {
-        return gl == null ? f.getHeight() : gl.h;
+        return gl == null ? f.getHeight() : gl.gh;
     }
 
     private void str(Graphics g, Font f, String s, int x, int y, int anchor) throws IOException {
@@ -123,8 +126,8 @@ final class Leaf extends Canvas implements Host {
         }
         // Each run of ink in a row of the cell, one rectangle a pixel high.
         byte[] b = gl.cells;
-        int w = gl.w, heavy = f == bold ? 1 : 0;
-        for (int r = 0, i = 0; r < gl.h; r++) {
+        int w = gl.gw, heavy = f == bold ? 1 : 0;
+        for (int r = 0, i = 0; r < gl.gh; r++) {
             for (int a = -1, k = 0; k <= w; k++, i++) {
                 if (k < w && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
                     if (a < 0) a = k;
@@ -276,10 +279,10 @@ final class Leaf extends Canvas implements Host {
                 draw(g);
             } catch (Throwable e) { // show why, on this very paint; damaged glyphs give way to the phone's fonts
                 collect = false;
-                if (gl != null && Glyphs.BAD.equals(e.getMessage())) {
+                if (gl != null && Book.BAD_FONT.equals(e.getMessage())) {
                     glyphs = null;
                     setSize(1);
-                    app.note(Glyphs.BAD, 2 * TomeView.NOTE_MS);
+                    app.note(Book.BAD_FONT, 2 * TomeView.NOTE_MS);
                 } else {
                     app.fail(e);
                 }

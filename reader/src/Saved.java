@@ -103,7 +103,7 @@ final class Saved {
                 s.counts = d.readUnsignedByte();
             }
             int m = d.readByte();
-            if (s.pos < 0 || s.font < 0 || s.font > 2 + Glyphs.MAX_SIZES || s.scheme < 0 || s.scheme > (v > 1 ? 2 : 1)
+            if (s.pos < 0 || s.font < 0 || s.font > 2 + Book.MAX_SIZES || s.scheme < 0 || s.scheme > (v > 1 ? 2 : 1)
                     || s.pace < FASTEST || s.pace > SLOWEST || s.spacing > 2 || s.margins > 2 || s.counts > 1 || m < 0
                     || m > (v > 1 ? MAX_MARKS : 16)) {
                 return null;

@@ -58,7 +58,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
                 bad = e.getMessage();
             }
             try {
-                leaf.glyphs = Glyphs.open(leaf);
+                leaf.glyphs = book.font() ? book : null;
             } catch (IOException e) { // the phone's fonts draw it
                 bad = e.getMessage();
             }
@@ -289,7 +289,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * counts (the volume's percent or the chapter's pages), each naming the one in use.
      */
     private void fonts(int chosen) {
-        Glyphs g = leaf.glyphs;
+        Book g = leaf.glyphs;
         int k = g == null ? 0 : g.sizes;
         String[] items = new String[k + 6], rest = {"小", "中", "大", "行距：" + Look.pick("紧凑适中宽松", leaf.spacing),
                 "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"};

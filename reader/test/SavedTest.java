@@ -107,7 +107,7 @@ public class SavedTest {
             with(good, 0, 'Z'), // not ours
             with(good, 2, Saved.VERSION + 1), // a later version
             with(good, 6, 0x5E), // another volume's key
-            with(good, 11, 3 + Glyphs.MAX_SIZES), // no such font: the phone's three, then the volume's own sizes
+            with(good, 11, 3 + Book.MAX_SIZES), // no such font: the phone's three, then the volume's own sizes
             with(good, 12, 3), // no such scheme
             with(good, 13, Saved.FASTEST - 1), // pages faster than the gauge goes
             with(good, 13, Saved.SLOWEST + 1),

@@ -41,7 +41,7 @@ final class Page extends Canvas implements Host {
     private static final int[] SIZES = {Font.SIZE_SMALL, Font.SIZE_MEDIUM, Font.SIZE_LARGE};
     private final Book book = new Book(this);
     private Font font, bold;
-    private Glyphs glyphs, gl;
+    private Book glyphs, gl; // the book, when the volume carries its own font
     private int size, scheme, spacing = 1, margins = 1, counts;
     private String moves;
     private int laidW = -1;
@@ -61,7 +61,7 @@ final class Page extends Canvas implements Host {
             counts = moves.charAt(3) - '0';
             moves = moves.substring(4);
         }
-        glyphs = Glyphs.open(this);
+        glyphs = book.font() ? book : null;
         fonts();
         book.describe(getClass().getResourceAsStream("/0"));
         book.readVolumeEntry(getClass().getResourceAsStream("/3"));
@@ -103,9 +103,9 @@ final class Page extends Canvas implements Host {
             g.drawChar(c, x, y, Graphics.TOP | Graphics.LEFT);
             return;
         }
-        for (int py = 0; py < gl.h; py++) {
-            for (int px = 0; px < gl.w; px++) {
-                int i = py * gl.w + px;
+        for (int py = 0; py < gl.gh; py++) {
+            for (int px = 0; px < gl.gw; px++) {
+                int i = py * gl.gw + px;
                 if ((gl.cells[o + (i >> 3)] << (i & 7) & 0x80) != 0) g.fillRect(x + px, y + py, heavy ? 2 : 1, 1);
             }
         }
@@ -127,7 +127,7 @@ final class Page extends Canvas implements Host {
         try {
             int w = getWidth(), h = getHeight();
             Font small = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, Font.SIZE_SMALL);
-            int fh = gl == null ? font.getHeight() : gl.h, sh = gl == null ? small.getHeight() : gl.h;
+            int fh = gl == null ? font.getHeight() : gl.gh, sh = gl == null ? small.getHeight() : gl.gh;
             int top = sh + 3, lh = fh + Rules.lineGap(fh, spacing);
             if (laidW != w) {
                 laidW = w;
