@@ -1,4 +1,7 @@
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
+import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.UTFDataFormatException;
@@ -1125,5 +1128,132 @@ final class Book {
             fetch();
         }
         return (slot[g] - 1) * rec;
+    }
+
+    // ---- What the reader remembers about this volume: position, font size, line spacing, margins, colour scheme,
+    // what the status line counts, the pace of turning pages by itself, and bookmarks with their names; and the
+    // bytes of its record. A record of another format or another volume does not restore; one written by an
+    // earlier version still reads.
+
+    static final int VERSION = 3;
+    static final int MAX_MARKS = 64;
+    static final int NOTE = 12; // characters of excerpt kept with a bookmark
+    static final int SLOWEST = 60, FASTEST = 5; // seconds between pages turned by themselves
+
+    int savedPos;
+    int savedFont = 3; // 0 small, 1 medium, 2 large: the phone's; 3 on the volume's own sizes (medium without them)
+    int savedScheme; // 0 day, 1 night, 2 eye care
+    int savedSpacing = 1, savedMargins = 1; // 0 tight or narrow, 1 medium, 2 loose or wide
+    int savedCounts; // what the status line counts: 0 the volume's percent, 1 pages of the chapter
+    int pace = 15;
+    int marks;
+    final int[] markAt = new int[MAX_MARKS];
+    final String[] markNote = new String[MAX_MARKS];
+    final String[] markName = new String[MAX_MARKS]; // "" until the reader names the bookmark
+
+    /** Adds a bookmark in position order; false, and nothing dropped, when the list is full. */
+    boolean addMark(int p, String text) {
+        if (marks == MAX_MARKS) return false;
+        if (text.length() > NOTE) text = text.substring(0, NOTE);
+        int i = marks++;
+        for (; i > 0 && markAt[i - 1] > p; i--) {
+            markAt[i] = markAt[i - 1];
+            markNote[i] = markNote[i - 1];
+            markName[i] = markName[i - 1];
+        }
+        markAt[i] = p;
+        markNote[i] = text;
+        markName[i] = "";
+        return true;
+    }
+
+    void removeMark(int i) {
+        if (i < 0 || i >= marks) return;
+        marks--;
+        System.arraycopy(markAt, i + 1, markAt, i, marks - i);
+        System.arraycopy(markNote, i + 1, markNote, i, marks - i);
+        System.arraycopy(markName, i + 1, markName, i, marks - i);
+        markNote[marks] = markName[marks] = null;
+    }
+
+    /** The record: "SX", a version byte, the volume key, then the fields. */
+    byte[] record(int key) {
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        DataOutputStream d = new DataOutputStream(b);
+        try {
+            d.writeByte('S');
+            d.writeByte('X');
+            d.writeByte(VERSION);
+            d.writeInt(key);
+            d.writeInt(savedPos);
+            d.writeByte(savedFont);
+            d.writeByte(savedScheme);
+            d.writeByte(pace);
+            d.writeByte(savedSpacing);
+            d.writeByte(savedMargins);
+            d.writeByte(savedCounts);
+            d.writeByte(marks);
+            for (int i = 0; i < marks; i++) {
+                d.writeInt(markAt[i]);
+                d.writeUTF(markNote[i]);
+                d.writeUTF(markName[i]);
+            }
+            d.close();
+        } catch (IOException e) { // not from a byte array
+        }
+        return b.toByteArray();
+    }
+
+    /**
+     * Takes what a record written for this volume's key holds and returns true; else (null included) returns
+     * false with everything as a volume never read before has it. Version 1 (night on or off, up to 16
+     * bookmarks) reads as the day or night scheme at the usual pace; versions 1 and 2 read with medium spacing
+     * and margins, the percent on the status line and unnamed bookmarks.
+     */
+    boolean restore(byte[] r, int key) {
+        if (decode(r, key)) return true;
+        savedPos = savedScheme = savedCounts = marks = 0;
+        savedFont = 3;
+        savedSpacing = savedMargins = 1;
+        pace = 15;
+        return false;
+    }
+
+    private boolean decode(byte[] r, int key) {
+        if (r == null) return false;
+        try {
+            DataInputStream d = new DataInputStream(new ByteArrayInputStream(r));
+            if (d.readByte() != 'S' || d.readByte() != 'X') return false;
+            int v = d.readByte();
+            if (v < 1 || v > VERSION || d.readInt() != key) return false;
+            savedPos = d.readInt();
+            savedFont = d.readByte();
+            savedScheme = d.readByte();
+            pace = v > 1 ? d.readByte() : 15;
+            savedSpacing = savedMargins = 1;
+            savedCounts = 0;
+            if (v > 2) {
+                savedSpacing = d.readUnsignedByte();
+                savedMargins = d.readUnsignedByte();
+                savedCounts = d.readUnsignedByte();
+            }
+            int m = d.readByte();
+            if (savedPos < 0 || savedFont < 0 || savedFont > 2 + MAX_SIZES || savedScheme < 0
+                    || savedScheme > (v > 1 ? 2 : 1) || pace < FASTEST || pace > SLOWEST || savedSpacing > 2
+                    || savedMargins > 2 || savedCounts > 1 || m < 0 || m > (v > 1 ? MAX_MARKS : 16)) {
+                return false;
+            }
+            marks = 0;
+            for (int i = 0; i < m; i++) {
+                int p = d.readInt();
+                String t = d.readUTF(), named = v > 2 ? d.readUTF() : "";
+                if (p < 0) return false;
+                addMark(p, t);
+                markName[marks - 1] = named;
+            }
+            return true;
+        } catch (IOException e) {
+            return false;
+        }
     }
 }

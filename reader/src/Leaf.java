@@ -38,7 +38,7 @@ final class Leaf extends Canvas implements Host {
     Book glyphs, gl;
     /** True while a paint only asks for the glyphs it will draw, so that each chunk is read once a paint. */
     private boolean collect;
-    /** Font size, colour scheme, line spacing, side margins and what the status line counts, as Saved keeps them. */
+    /** Font size, colour scheme, line spacing, side margins and what the status line counts, as the book saves them. */
     int size, scheme, spacing = 1, margins = 1, counts;
     /** False until the saved state is applied: a runtime may paint before the MIDlet has started. */
     boolean ready;
@@ -409,8 +409,8 @@ final class Leaf extends Canvas implements Host {
         if (panel == JUMP || panel == PACE) { // the gauge, in the row under the figure
             int gy = sheet + hh + rh + rh / 2 - 4, gw = w - 4 * m;
             g.drawRect(2 * m, gy, gw - 1, 7);
-            g.fillRect(2 * m, gy, panel == JUMP ? gw * value / 1000 : gw * (value - Saved.FASTEST)
-                    / (Saved.SLOWEST - Saved.FASTEST), 8);
+            g.fillRect(2 * m, gy, panel == JUMP ? gw * value / 1000 : gw * (value - Book.FASTEST)
+                    / (Book.SLOWEST - Book.FASTEST), 8);
         }
         if (top > 0 || top + shown < n) { // a scroll bar when not everything shows
             int all = shown * rh;
@@ -513,7 +513,7 @@ final class Leaf extends Canvas implements Host {
 
     private void gauge(int x) throws IOException {
         int m = 4 * MARGIN, gw = getWidth() - 2 * m, v = x - m < 0 ? 0 : x - m > gw ? gw : x - m;
-        app.gauge(panel, panel == JUMP ? v * 1000 / gw : Saved.FASTEST + (v * (Saved.SLOWEST - Saved.FASTEST) + gw / 2)
+        app.gauge(panel, panel == JUMP ? v * 1000 / gw : Book.FASTEST + (v * (Book.SLOWEST - Book.FASTEST) + gw / 2)
                 / gw, false);
     }
 
