@@ -77,7 +77,7 @@ public class Timer extends MIDlet implements Runnable {
                 long t0 = System.currentTimeMillis();
                 b.describe(getClass().getResourceAsStream("/0"));
                 b.open();
-                b.fit(f.getWidth(), 15);
+                b.fit(f.getWidth(), 15, 1);
                 b.show(0);
                 long t1 = System.currentTimeMillis();
                 b.jump(900);
@@ -97,7 +97,7 @@ public class Timer extends MIDlet implements Runnable {
                     long c3 = System.currentTimeMillis();
                     b.jump(900);
                     long c4 = System.currentTimeMillis();
-                    b.heading();
+                    b.statusTitle();
                     long c5 = System.currentTimeMillis();
                     b.chapter(2);
                     long c6 = System.currentTimeMillis();
@@ -123,9 +123,29 @@ class Face extends Canvas {
     }
 }
 EOF
-ecj -source 1.3 -target cldc1.1 -nowarn -bootclasspath "$build/reader/api" -cp "$build/reader/classes" \
+# The reader's API classes leave out System.out, which the reader never uses and the timer prints with: the timer
+# is compiled with a System and a PrintStream of its own in front of them (never packed: the runtime has its own).
+mkdir -p "$work/stubs/java/lang" "$work/stubs/java/io"
+cat >"$work/stubs/java/lang/System.java" <<'EOF'
+package java.lang;
+public final class System {
+    public static final java.io.PrintStream out = null;
+    public static native long currentTimeMillis();
+    public static native void arraycopy(Object src, int srcPos, Object dst, int dstPos, int length);
+    public static native String getProperty(String key);
+}
+EOF
+cat >"$work/stubs/java/io/PrintStream.java" <<'EOF'
+package java.io;
+public class PrintStream {
+    public native void println(String s);
+}
+EOF
+ecj -source 1.3 -target 1.3 -nowarn -bootclasspath "$build/reader/api" -d "$work/stubs" \
+  "$work/stubs/java/lang/System.java" "$work/stubs/java/io/PrintStream.java" >/dev/null
+ecj -source 1.3 -target cldc1.1 -nowarn -bootclasspath "$work/stubs:$build/reader/api" -cp "$build/reader/classes" \
   -d "$work/timer" "$work/timer/Timer.java" >/dev/null
-cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$work/timer/"
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build/reader/classes/Rules.class" "$work/timer/"
 printf 'MIDlet-1: Timer, , Timer\nMIDlet-Name: Timer\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$work/timer/manifest"
 unzip -q -o "$jar" 0 1 -d "$work/timer"
 (cd "$work/timer" && jar cfm "$work/timer.jar" manifest ./*.class 0 1)

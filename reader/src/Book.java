@@ -40,16 +40,11 @@ final class Book {
     /** Bytes of a title: far more than a screen shows, little enough to read at once. */
     static final int MAX_TITLE = 512;
 
-    /** What a line of the page is: part of a heading, the end of a paragraph, ending in a hanging mark, the closing line. */
-    static final int HEAD = 1, END = 2, HANG = 4, TAIL = 8;
-
     /**
-     * Marks that never begin a line, the first HANGING of them marks that may stand in the right
-     * margin rather than take a character down with them; and marks that never end a line.
+     * What a line of the page is: part of a heading, the end of a paragraph, ending in a hanging mark,
+     * the closing line, the opening line of a later volume ("接第 1 卷", above its first page's text).
      */
-    private static final String CLOSING = "，。、；：？！）》」』】〕〉］｝’”,.…‥％・·～!):;?]}";
-    private static final int HANGING = 20;
-    private static final String OPENING = "（《「『【〔〈［｛‘“([{";
+    static final int HEAD = 1, END = 2, HANG = 4, TAIL = 8, LEAD = 16;
 
     private final Host host;
     String title = "", author = "", maker = "", info = "";
@@ -59,7 +54,7 @@ final class Book {
 
     /** The page: lines[0..count) drawn from start; end is where the next page begins. */
     int start, end, count;
-    /** Per line of the page: where it begins and what it is (HEAD, END, HANG, TAIL). */
+    /** Per line of the page: where it begins and what it is (HEAD, END, HANG, TAIL, LEAD). */
     int[] from = new int[0];
     byte[] kind = new byte[0];
 
@@ -67,13 +62,16 @@ final class Book {
     int head;
     boolean last;
 
-    /** The text's width in pixels and its left margin on the screen; whether a mark may hang past the width. */
+    /**
+     * The text's width in pixels and its left margin on the screen; how many pixels past the width a
+     * closing mark may stand (the right margin, so a mark that hangs is never cut by the screen's edge).
+     */
     int width, margin;
-    private boolean hang;
+    private int hang;
 
     /** Entry 3: this volume's number, how many there are, the next one's file; 0 when the volume does not say. */
     int volume, volumes;
-    String next = "";
+    String nextFile = "";
     private String tail = ""; // the closing line, after a line break
 
     private int letters = -1;
@@ -108,8 +106,8 @@ final class Book {
     private int beyond = Integer.MAX_VALUE;
     private int carried; // 1 when the first chapter is one carried over from the volume before
     private static final String GOES_ON = "\u00EF\u00BC\u0088\u00E7\u00BB\u00AD\u00EF\u00BC\u0089"; // （续） in UTF-8
-    private int headed = -1; // the chapter whose title heading holds
-    private String heading;
+    private int titled = -1; // the chapter whose title shownTitle holds
+    private String shownTitle;
 
     Book(Host host) {
         this.host = host;
@@ -149,7 +147,7 @@ final class Book {
      * the next volume's file name, empty for the last), and makes the closing line from it. Call it
      * after describe and before open. A volume without it ends with its text.
      */
-    void volume(InputStream s) throws IOException {
+    void readVolumeEntry(InputStream s) throws IOException {
         if (s == null) return;
         try {
             DataInputStream d = new DataInputStream(s);
@@ -158,7 +156,7 @@ final class Book {
             if (v < 1 || v > c) throw new IOException();
             volume = v;
             volumes = c;
-            next = f;
+            nextFile = f;
             int k = title.indexOf("_part_");
             String book = k < 0 ? title : title.substring(0, k);
             tail = "\r\n"
@@ -200,18 +198,18 @@ final class Book {
         if (s == null) throw new IOException(NO_TEXT);
         try {
             byte[] b = new byte[SKIP];
-            int count = 0, odd = -1, got;
+            int letters = 0, odd = -1, got;
             while ((got = s.read(b, 0, SKIP)) > 0) {
                 for (int k = 0; k < got; k++) {
                     if (odd < 0) {
                         odd = b[k] & 0xFF;
                     } else {
-                        if (!blank(odd | (b[k] & 0xFF) << 8)) count++;
+                        if (!Rules.isBlank(odd | (b[k] & 0xFF) << 8)) letters++;
                         odd = -1;
                     }
                 }
             }
-            letters = count - 1; // the mark FF FE
+            this.letters = letters - 1; // the mark FF FE
         } finally {
             s.close();
         }
@@ -238,10 +236,10 @@ final class Book {
     }
 
     /**
-     * Sets the text's width in pixels and the lines per page, and whether a closing mark may hang past
-     * the width; forgets measured widths and history.
+     * Sets the text's width in pixels and the lines per page, and how many pixels past the width a
+     * closing mark may hang (0: none); forgets measured widths and history.
      */
-    void frame(int width, int rows, boolean hang) {
+    void frame(int width, int rows, int hang) {
         this.width = width;
         this.hang = hang;
         this.rows = rows < 1 ? 1 : rows;
@@ -255,17 +253,23 @@ final class Book {
         cjk[0] = cjk[1] = 0;
     }
 
+    /** The narrowest side margin in pixels: text that touches the screen's edge is hard to read. */
+    static final int MIN_MARGIN = 4;
+
     /**
-     * Frames a page on a screen w pixels wide: the text is as many whole CJK characters wide as fit
-     * between margins of 2 pixels, centred, so both margins are equal; a closing mark may hang into
-     * the right margin when that is at least half a character wide.
+     * Frames a page on a screen w pixels wide: side margins of 2, 4 or 7 hundredths of the width
+     * (margins 0 narrow, 1 medium, 2 wide; at least MIN_MARGIN), the text as many whole CJK
+     * characters wide as fit between them, centred. A closing mark hangs only as far as the right
+     * margin reaches: one wider than the margin moves down with a character instead.
      */
-    void fit(int w, int rows) {
-        frame(w - 4, rows, false);
-        int c = width('中', false);
-        if (c > 0 && c <= w - 4) width = (w - 4) / c * c;
+    void fit(int w, int rows, int margins) {
+        frame(w, rows, 0);
+        int side = w * (2 + margins * 5 / 2) / 100, c = width('中', false);
+        if (side < MIN_MARGIN) side = MIN_MARGIN;
+        int room = w - 2 * side;
+        width = c > 0 && c <= room ? room / c * c : room > 0 ? room : w;
         margin = (w - width) / 2;
-        hang = 2 * (w - width - margin) >= c;
+        hang = w - width - margin;
     }
 
     int width(char c, boolean bold) {
@@ -361,23 +365,6 @@ final class Book {
 
     // ---- lines and pages
 
-    /** Letters and digits, ASCII or full-width, and other characters that keep together as a word. */
-    static boolean inWord(int c) {
-        return c > ' ' && c < 0x2E80 || c >= 0xFF10 && c <= 0xFF19 || c >= 0xFF21 && c <= 0xFF3A
-                || c >= 0xFF41 && c <= 0xFF5A;
-    }
-
-    static boolean blank(int c) {
-        return c == ' ' || c == '\t' || c == 0x3000 || c == '\r' || c == '\n';
-    }
-
-    static boolean blank(String s) {
-        for (int i = 0; i < s.length(); i++) {
-            if (!blank(s.charAt(i))) return false;
-        }
-        return true;
-    }
-
     private boolean breakAt(int p) throws IOException {
         int c = ch(p);
         return c == '\n' || c == '\r' && ch(p + 1) != '\n';
@@ -389,20 +376,20 @@ final class Book {
             int c = ch(i);
             if (c < 0) return i;
             if (c == '\n' || c == '\r' && ch(i + 1) != '\n') p = i + 1;
-            else if (!blank(c)) return p;
+            else if (!Rules.isBlank(c)) return p;
         }
     }
 
     /** Whether the text from p to e holds nothing but blanks and line breaks. */
-    private boolean blank(int p, int e) throws IOException {
+    private boolean blankBetween(int p, int e) throws IOException {
         for (; p < e; p++) {
-            if (!blank(ch(p))) return false;
+            if (!Rules.isBlank(ch(p))) return false;
         }
         return true;
     }
 
     /** Whether the line that begins at s belongs to a heading: no line break since a chapter's position. */
-    private boolean heading(int s) throws IOException {
+    private boolean inHeading(int s) throws IOException {
         int k = upTo(s) - 1;
         if (k < carried || s >= beyond) return false;
         int h = at[k];
@@ -425,7 +412,7 @@ final class Book {
         if (p - h > BACK / 2 || h < base) return p;
         int q = h;
         while (q < p && !breakAt(q)) q++;
-        return blank(q, p) ? h : p;
+        return blankBetween(q, p) ? h : p;
     }
 
     /**
@@ -437,7 +424,7 @@ final class Book {
      * line ends. A line after a wrap does not begin with blanks.
      */
     private int line(int s, int limit) throws IOException {
-        boolean bold = heading(s);
+        boolean bold = inHeading(s);
         flags = bold ? HEAD : 0;
         int x = 0, brk = -1, i = s;
         for (;;) {
@@ -457,8 +444,8 @@ final class Book {
             }
             int w = width((char) c, bold);
             if (x + w > width && i > s) {
-                int m = CLOSING.indexOf(c);
-                if (hang && m >= 0 && m < HANGING && CLOSING.indexOf(ch(i + 1)) < 0) {
+                int m = Rules.CLOSING.indexOf(c);
+                if (w <= hang && m >= 0 && m < Rules.HANGING && Rules.CLOSING.indexOf(ch(i + 1)) < 0) {
                     flags |= HANG;
                     len = ++i - s;
                     return wrap(i, limit);
@@ -468,11 +455,11 @@ final class Book {
                 // where neither mark rule is broken; failing that, cut where the line ends.
                 for (int j = i, k = 0; j > s && k < 4; k++) {
                     int a = ch(j - 1), b = ch(j);
-                    if (CLOSING.indexOf(b) < 0 && OPENING.indexOf(a) < 0 && (j == i || !inWord(a) || !inWord(b))) {
+                    if (Rules.CLOSING.indexOf(b) < 0 && Rules.OPENING.indexOf(a) < 0 && (j == i || !Rules.inWord(a) || !Rules.inWord(b))) {
                         i = j;
                         break;
                     }
-                    for (j--; j > s && inWord(ch(j - 1)) && inWord(ch(j)); j--) {
+                    for (j--; j > s && Rules.inWord(ch(j - 1)) && Rules.inWord(ch(j)); j--) {
                     }
                 }
                 len = i - s;
@@ -480,7 +467,7 @@ final class Book {
             }
             x += w;
             i++;
-            if (!inWord(c) || !inWord(ch(i))) brk = i;
+            if (!Rules.inWord(c) || !Rules.inWord(ch(i))) brk = i;
         }
     }
 
@@ -499,7 +486,7 @@ final class Book {
     /** Whether the word that begins at p fits on a line of its own. */
     private boolean fits(int p, boolean bold) throws IOException {
         int x = 0;
-        for (int c; inWord(c = ch(p)); p++) {
+        for (int c; Rules.inWord(c = ch(p)); p++) {
             x += width((char) c, bold);
             if (x > width) return false;
         }
@@ -540,6 +527,14 @@ final class Book {
         if (h >= floor) i = h;
         start = i;
         count = 0;
+        if (i <= head && volume > 1 && rows > 2) { // set like the closing line, a blank line below it
+            lines[0] = "接第 " + (volume - 1) + " 卷";
+            lines[1] = "";
+            from[0] = from[1] = i;
+            kind[0] = LEAD | END;
+            kind[1] = END;
+            count = 2;
+        }
         while (count < rows && ch(i) >= 0) {
             int j = line(i, Integer.MAX_VALUE);
             put(i);
@@ -549,7 +544,7 @@ final class Book {
         ended();
         if (!last) {
             int k = count;
-            while (k > 1 && blank(lines[k - 1])) k--;
+            while (k > 1 && Rules.allBlank(lines[k - 1])) k--;
             int m = k;
             while (m > 0 && (kind[m - 1] & (HEAD | TAIL)) != 0) m--;
             if (m > 0 && m < k) {
@@ -572,17 +567,17 @@ final class Book {
     private void showBefore(int e) throws IOException {
         int lo = e > BACK ? e - BACK : 0;
         reach(lo);
-        int from = lo;
+        int first = lo;
         for (int i = e - 2, breaks = 0; i >= lo; i--) {
             if (breakAt(i) && ++breaks >= rows + SLACK) {
-                from = i + 1;
+                first = i + 1;
                 break;
             }
         }
         int size = rows + SLACK + 1;
         int[] ring = new int[size];
         int k = 0;
-        for (int i = from, j; i < e; i = j) {
+        for (int i = first, j; i < e; i = j) {
             ring[k++ % size] = i;
             j = line(i, e);
             if (j == i) break;
@@ -591,13 +586,13 @@ final class Book {
         // The page ends after the last line that is not blank, or after as few of the blank lines
         // that follow it as keep its top line from being blank.
         int m = k;
-        while (m > 0 && k - m < SLACK && blank(ring[(m - 1) % size], ring[m % size])) m--;
-        while (m <= k && m > rows && blank(ring[(m - rows) % size], ring[(m - rows + 1) % size])) m++;
+        while (m > 0 && k - m < SLACK && blankBetween(ring[(m - 1) % size], ring[m % size])) m--;
+        while (m <= k && m > rows && blankBetween(ring[(m - rows) % size], ring[(m - rows + 1) % size])) m++;
         if (m > k) m = k;
         int top = m > rows ? m - rows : 0;
         int i = skipBlank(ring[top % size]);
         int h = lead(i);
-        if (h < i) {
+        if (h < i || i <= head && volume > 1) { // from a heading, or the first page with its opening line
             show(h);
             return;
         }
@@ -720,20 +715,44 @@ final class Book {
         return (int) ((long) p * 1000 / total);
     }
 
-    /** Tenths of a percent as a reader writes them: "26.4%". */
-    static String percent(int pm) {
-        return pm / 10 + "." + pm % 10 + "%";
+    /** Where the page lies, as the status line says: its first character's place, and 1000 on the last page. */
+    int pagePermille() {
+        return last ? 1000 : permille(start);
     }
 
-    /** The first few visible characters of the page, for a bookmark. */
+    /**
+     * Where the page lies in the chapter the status line names: "本章 约3/12", counted in pages as long
+     * as this one from the chapter's heading to the next (the last page makes it exact); outside the
+     * chapters, the percent.
+     */
+    String chapterPages() {
+        int c = pageChapter();
+        if (c < 0) return Rules.percent(pagePermille());
+        int a = at[c], b = c + 1 < chapters ? at[c + 1] : beyond < total ? beyond : total, per = end - start;
+        if (per < 1) per = 1;
+        int page = start > a ? (start - a) / per + 1 : 1, pages = (b - a + per - 1) / per;
+        return "本章 约" + page + "/" + (last || pages < page ? page : pages);
+    }
+
+    /**
+     * The first few visible characters of the page, for a bookmark: the text's own, each line break
+     * between them written "／" so that lines do not run together.
+     */
     String excerpt(int max) {
         StringBuffer b = new StringBuffer();
+        boolean broken = false;
         for (int l = 0; l < count && b.length() < max; l++) {
+            if ((kind[l] & LEAD) != 0) continue;
             String s = lines[l];
             for (int i = 0; i < s.length() && b.length() < max; i++) {
                 char c = s.charAt(i);
-                if (c > ' ' && c != '\u3000') b.append(c);
+                if (c > ' ' && c != '\u3000') {
+                    if (broken) b.append('／');
+                    broken = false;
+                    b.append(c);
+                }
             }
+            broken |= (kind[l] & END) != 0 && b.length() > 0;
         }
         return b.toString();
     }
@@ -742,26 +761,30 @@ final class Book {
      * Where each character of line l is drawn, in pixels from the text's left edge (valid until the
      * next call). A line that does not end its paragraph fills the width: the pixels left over go
      * between characters, never inside a word of letters or digits, the first gaps taking one more
-     * where they do not share out evenly; headings keep their natural spacing. A hanging mark stands
-     * just past the width; the closing line is centred; blanks at a line's end take no room.
+     * where they do not share out evenly; headings keep their natural spacing. A line that would open a
+     * gap wider than half a CJK character (few gaps: words of letters or digits) is set ragged instead,
+     * as though it ended its paragraph. A hanging mark stands just past the width; the closing and
+     * opening lines are centred; blanks at a line's end take no room.
      */
     int[] place(int l) {
         String s = lines[l];
-        int n = s.length(), k = kind[l];
+        int size = s.length(), k = kind[l];
         boolean bold = (k & HEAD) != 0;
-        if (xs.length < n) xs = new int[n];
-        int m = (k & HANG) != 0 ? n - 1 : n;
-        while (m > 0 && blank(s.charAt(m - 1))) m--;
+        if (xs.length < size) xs = new int[size];
+        int m = (k & HANG) != 0 ? size - 1 : size;
+        while (m > 0 && Rules.isBlank(s.charAt(m - 1))) m--;
         int used = 0, gaps = 0;
         for (int i = 0; i < m; i++) {
             used += width(s.charAt(i), bold);
-            if (i > 0 && !(inWord(s.charAt(i - 1)) && inWord(s.charAt(i)))) gaps++;
+            if (i > 0 && !(Rules.inWord(s.charAt(i - 1)) && Rules.inWord(s.charAt(i)))) gaps++;
         }
         int extra = width - used, x = 0;
-        if ((k & TAIL) != 0 && extra > 0) x = extra / 2;
-        if ((k & (END | TAIL | HEAD)) != 0 || extra < 0 || gaps == 0) extra = 0;
-        for (int i = 0, g = 0; i < n; i++) {
-            if (i > 0 && i < m && !(inWord(s.charAt(i - 1)) && inWord(s.charAt(i)))) {
+        if ((k & (TAIL | LEAD)) != 0 && extra > 0) x = extra / 2;
+        if ((k & (END | TAIL | HEAD)) != 0 || extra < 0 || gaps == 0 || (extra + gaps - 1) / gaps > width('中', bold) / 2) {
+            extra = 0;
+        }
+        for (int i = 0, g = 0; i < size; i++) {
+            if (i > 0 && i < m && !(Rules.inWord(s.charAt(i - 1)) && Rules.inWord(s.charAt(i)))) {
                 x += extra / gaps + (g++ < extra % gaps ? 1 : 0);
             }
             xs[i] = x;
@@ -793,11 +816,11 @@ final class Book {
                     break;
                 }
                 a[i] = p = q;
-                int n = d.readUnsignedShort();
-                if (n > MAX_TITLE) throw new IOException();
-                d.readFully(skip, 0, n);
+                int bytes = d.readUnsignedShort();
+                if (bytes > MAX_TITLE) throw new IOException();
+                d.readFully(skip, 0, bytes);
                 // A volume that begins inside a chapter lists it at 0 as "…（续）": no heading line is there.
-                for (int k = 0; q == 0 && n >= 9 && k < 9 && (skip[n - 9 + k] & 0xFF) == GOES_ON.charAt(k); k++) {
+                for (int k = 0; q == 0 && bytes >= 9 && k < 9 && (skip[bytes - 9 + k] & 0xFF) == GOES_ON.charAt(k); k++) {
                     if (k == 8) carried = 1;
                 }
             }
@@ -810,37 +833,37 @@ final class Book {
         }
     }
 
-    /** The titles of n chapters from the chapter from (fewer at the end of the list), read from it anew. */
-    String[] titles(int from, int n) throws IOException {
-        if (n > chapters - from) n = chapters - from;
-        int[] idx = new int[n < 0 ? 0 : n];
-        for (int i = 0; i < idx.length; i++) idx[i] = from + i;
+    /** The titles of many chapters from the chapter first (fewer at the end of the list), read from it anew. */
+    String[] titles(int first, int many) throws IOException {
+        if (many > chapters - first) many = chapters - first;
+        int[] idx = new int[many < 0 ? 0 : many];
+        for (int i = 0; i < idx.length; i++) idx[i] = first + i;
         return titles(idx);
     }
 
     /** The titles of the chapters idx (ascending, each below chapters), read in one pass through the list. */
     private String[] titles(int[] idx) throws IOException {
-        int n = idx.length;
-        String[] t = new String[n];
-        if (n == 0) return t; // a volume without chapters has no list to open
+        int want = idx.length;
+        String[] t = new String[want];
+        if (want == 0) return t; // a volume without chapters has no list to open
         InputStream s = host.open("/2");
         try {
             DataInputStream d = new DataInputStream(s);
             d.readUnsignedShort();
             byte[] skip = new byte[MAX_TITLE];
-            for (int i = 0, j = 0; j < n; i++) {
+            for (int i = 0, j = 0; j < want; i++) {
                 d.readInt();
                 if (idx[j] > i) {
                     d.readFully(skip, 0, d.readUnsignedShort());
                     continue;
                 }
-                String title;
+                String read;
                 try {
-                    title = d.readUTF();
+                    read = d.readUTF();
                 } catch (UTFDataFormatException e) { // its bytes were read: the next title follows
-                    title = "?";
+                    read = "?";
                 }
-                while (j < n && idx[j] == i) t[j++] = title;
+                while (j < want && idx[j] == i) t[j++] = read;
             }
         } finally {
             s.close();
@@ -848,18 +871,18 @@ final class Book {
         return t;
     }
 
-    /** What each of n ascending positions is in: its chapter's title, or the volume's name outside the chapters. */
-    String[] names(int[] pos, int n) throws IOException {
-        int[] idx = new int[n];
+    /** What each of many ascending positions is in: its chapter's title, or the volume's name outside the chapters. */
+    String[] names(int[] pos, int many) throws IOException {
+        int[] idx = new int[many];
         int k = 0;
-        for (int i = 0; i < n; i++) {
+        for (int i = 0; i < many; i++) {
             int c = chapterAt(pos[i]);
             if (c >= 0) idx[k++] = c;
         }
         int[] some = new int[k];
         System.arraycopy(idx, 0, some, 0, k);
-        String[] t = titles(some), r = new String[n];
-        for (int i = 0, j = 0; i < n; i++) r[i] = chapterAt(pos[i]) >= 0 ? t[j++] : name();
+        String[] t = titles(some), r = new String[many];
+        for (int i = 0, j = 0; i < many; i++) r[i] = chapterAt(pos[i]) >= 0 ? t[j++] : name();
         return r;
     }
 
@@ -877,6 +900,11 @@ final class Book {
     /** The chapter that p is in; -1 before the first heading and past the chapters kept. */
     int chapterAt(int p) {
         return p < beyond ? upTo(p) - 1 : -1;
+    }
+
+    /** The chapter the page is read in: the one its last line is in (-1 outside the chapters). */
+    int pageChapter() {
+        return chapterAt(count > 0 ? from[count - 1] : start);
     }
 
     /**
@@ -898,13 +926,13 @@ final class Book {
      * What the status line names: the title of the chapter whose text is on the page (the last heading
      * that begins at or before its last line), or else the volume.
      */
-    synchronized String heading() throws IOException {
-        int i = chapterAt(count > 0 ? from[count - 1] : start);
+    synchronized String statusTitle() throws IOException {
+        int i = pageChapter();
         if (i < 0) return name();
-        if (i != headed) {
-            heading = titles(i, 1)[0];
-            headed = i;
+        if (i != titled) {
+            shownTitle = titles(i, 1)[0];
+            titled = i;
         }
-        return heading;
+        return shownTitle;
     }
 }

@@ -31,7 +31,8 @@ final class Leaf extends Canvas implements Host {
     final Book book;
     private final String platform = System.getProperty("microedition.platform");
     Font font, bold;
-    int size, scheme;
+    /** Font size, colour scheme, line spacing, side margins and what the status line counts, as Saved keeps them. */
+    int size, scheme, spacing = 1, margins = 1, counts;
     /** False until the saved state is applied: a runtime may paint before the MIDlet has started. */
     boolean ready;
     /** Pages turn by themselves. */
@@ -81,6 +82,11 @@ final class Leaf extends Canvas implements Host {
         size = s;
         font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[s]);
         bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[s]);
+        relay();
+    }
+
+    /** The next paint lays the page out again from its first character. */
+    void relay() {
         laidW = -1;
     }
 
@@ -98,7 +104,7 @@ final class Leaf extends Canvas implements Host {
         sel = chosen;
         top = 0;
         pick = leftKey != null && what != JUMP && what != PACE;
-        tall = what == MARKS || what == ASK;
+        tall = what == MARKS;
         body = null;
         left = leftKey;
         middle = middleKey;
@@ -154,8 +160,7 @@ final class Leaf extends Canvas implements Host {
     }
 
     int lineHeight() {
-        // Some runtimes give the point size as the height: leave room between lines.
-        return font.getHeight() + 2;
+        return font.getHeight() + Rules.lineGap(font.getHeight(), spacing);
     }
 
     /** The panel's geometry on a screen h pixels high; lists of chapters, bookmarks and texts fill it. */
@@ -215,7 +220,7 @@ final class Leaf extends Canvas implements Host {
         if (w != laidW || h != laidH) {
             laidW = w;
             laidH = h;
-            book.fit(w, (h - top - MARGIN) / lineHeight());
+            book.fit(w, (h - top - MARGIN) / lineHeight(), margins);
             book.show(book.start);
         }
         Font small = small();
@@ -224,10 +229,10 @@ final class Leaf extends Canvas implements Host {
         int m = book.margin, x = w - m, gap = small.getHeight() / 2;
         g.drawString(clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= small.stringWidth("00:00") + gap;
-        String where = (auto ? "自动 " : "") + Book.percent(book.permille(book.start));
+        String where = (auto ? "自动 " : "") + (counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille()));
         g.drawString(where, x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= small.stringWidth(where) + gap;
-        g.drawString(fit(small, book.heading(), x - m), m, 1, ANCHOR);
+        g.drawString(fit(small, book.statusTitle(), x - m), m, 1, ANCHOR);
         g.drawLine(0, top - 2, w, top - 2);
 
         int lh = lineHeight();
@@ -235,7 +240,7 @@ final class Leaf extends Canvas implements Host {
             String s = book.lines[i];
             int k = book.kind[i];
             g.setFont((k & Book.HEAD) != 0 ? bold : font);
-            g.setColor((k & Book.TAIL) != 0 ? dim : ink);
+            g.setColor((k & (Book.TAIL | Book.LEAD)) != 0 ? dim : ink);
             int[] xs = book.place(i);
             for (int j = 0; j < s.length(); j++) {
                 char c = s.charAt(j);
@@ -278,7 +283,7 @@ final class Leaf extends Canvas implements Host {
         g.setColor(ink);
         if (y > 0) g.drawLine(0, y, w, y);
         g.setFont(f);
-        g.drawString(title, m, y + 2, ANCHOR);
+        g.drawString(fit(f, title, w - 2 * m), m, y + 2, ANCHOR);
         if (panel == TOC) g.drawString((sel + 1) + " / " + n, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
         g.setColor(dim);
         g.drawLine(0, y + hh - 1, w, y + hh - 1);
@@ -287,6 +292,7 @@ final class Leaf extends Canvas implements Host {
             base = top;
         }
         y += hh;
+        int here = book.pageChapter();
         for (int i = top; i < n && i < top + shown; i++, y += rh) {
             int fg = ink, note = dim;
             if (pick && i == sel) {
@@ -295,10 +301,16 @@ final class Leaf extends Canvas implements Host {
                 fg = note = paper;
             }
             String it = items[i - base];
-            int nl = it.indexOf('\n');
+            int nl = it.indexOf('\n'), room = w - 2 * m;
             g.setFont(f);
             g.setColor(fg);
-            g.drawString(fit(f, nl < 0 ? it : it.substring(0, nl), w - 2 * m), m, y + 2, ANCHOR);
+            if (panel == TOC) { // where each chapter begins, so that titles alike are told apart; the chapter read marked
+                String at = Rules.percent(book.permille(book.at[i]));
+                g.drawString(at, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
+                room -= f.stringWidth(at) + m;
+                if (i == here) g.fillRect(0, y + 2, MARGIN, hh - 4);
+            }
+            g.drawString(fit(f, nl < 0 ? it : it.substring(0, nl), room), m, y + 2, ANCHOR);
             if (nl >= 0) {
                 g.setFont(s);
                 g.setColor(note);
@@ -362,7 +374,7 @@ final class Leaf extends Canvas implements Host {
             } else if (a >= Look.UP && a <= Look.RIGHT) {
                 app.turn(a == Look.UP || a == Look.LEFT ? -1 : 1);
             } else if (!repeat) {
-                if (a == Look.OK) app.menu();
+                if (a == Look.OK) app.menu(0);
                 else if (key == KEY_NUM7 || key == KEY_NUM9) app.tenth(key == KEY_NUM9 ? 1 : -1);
                 else if (key == KEY_NUM1 || key == KEY_NUM3) app.turn(key == KEY_NUM3 ? 2 : -2);
                 else if (key == KEY_NUM0) app.mark();
@@ -478,7 +490,7 @@ final class Leaf extends Canvas implements Host {
             if (panel == PAGE) {
                 int a = Look.touch(w, h, statusHeight(), px, py, x, y, dragged);
                 if (a == Look.PREV || a == Look.NEXT) app.turn(a == Look.NEXT ? 1 : -1);
-                else if (a == Look.MENU) app.menu();
+                else if (a == Look.MENU) app.menu(0);
                 else if (a == Look.CHAPTERS) app.act(TomeView.TOC);
             } else if (!dragged) {
                 if (y < sheet) {

@@ -20,7 +20,12 @@ final class Look {
 
     /** The name of a scheme. */
     static String name(int scheme) {
-        return "日间夜间护眼".substring(2 * scheme, 2 * scheme + 2);
+        return pick("日间夜间护眼", scheme);
+    }
+
+    /** The i-th of names two characters long each, written one after another. */
+    static String pick(String names, int i) {
+        return names.substring(2 * i, 2 * i + 2);
     }
 
     /** What a key does: move up, down, left or right; choose (fire, the left soft key); go back. */

@@ -1,5 +1,10 @@
 import java.io.IOException;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.TextField;
 import javax.microedition.midlet.MIDlet;
 import javax.microedition.rms.RecordEnumeration;
 import javax.microedition.rms.RecordStore;
@@ -10,12 +15,12 @@ import javax.microedition.rms.RecordStore;
  * saves within a fifth of a second of any change, so a phone that kills the MIDlet loses nothing
  * read; it also keeps the clock on the status line and turns pages when they turn by themselves.
  */
-public class TomeView extends MIDlet implements Runnable {
+public class TomeView extends MIDlet implements Runnable, CommandListener {
     private static final String STORE = "shuxia";
     private static final int TICK = 200, NOTE_MS = 1500;
 
     // What the menu offers, in its order; 目录 only in a volume with chapters, and the colours item
-    // names the scheme it turns to.
+    // names the scheme in use.
     static final int TOC = 0, JUMP = 1, MARKS = 2, FONT = 3, SCHEME = 4, PACE = 5, INFO = 6, HELP = 7, EXIT = 8;
     private static final String[] MENU = {"目录", "跳转", "书签", "字体", "", "自动翻页", "信息", "帮助", "退出"};
 
@@ -26,7 +31,7 @@ public class TomeView extends MIDlet implements Runnable {
     private int key;
     private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
     private int from; // where 跳转 opened, in tenths of a percent
-    private int asked; // the bookmark a deletion asks about
+    private int asked; // the bookmark that 删除 or 命名 is asked about
 
     private boolean running, dirty;
     private long due; // when the next page turns by itself
@@ -41,7 +46,7 @@ public class TomeView extends MIDlet implements Runnable {
             book.describe(leaf.open("/0"));
             String bad = null;
             try {
-                book.volume(leaf.open("/3"));
+                book.readVolumeEntry(leaf.open("/3"));
             } catch (IOException e) { // the volume reads on and simply ends; say why
                 bad = e.getMessage();
             }
@@ -56,6 +61,9 @@ public class TomeView extends MIDlet implements Runnable {
             load();
             // Everything the first layout depends on is in place before the canvas may lay out.
             leaf.scheme = saved.scheme;
+            leaf.spacing = saved.spacing;
+            leaf.margins = saved.margins;
+            leaf.counts = saved.counts;
             book.start = saved.pos < book.flow() ? saved.pos : 0;
             leaf.ready = true;
             leaf.setSize(saved.font);
@@ -194,12 +202,13 @@ public class TomeView extends MIDlet implements Runnable {
 
     // ---- the menu and its panels
 
-    void menu() {
+    /** Opens the menu, its item chosen selected. */
+    void menu(int chosen) {
         first = book.chapters > 0 ? TOC : JUMP;
         String[] items = new String[MENU.length - first];
         for (int i = 0; i < items.length; i++) items[i] = MENU[first + i];
-        items[SCHEME - first] = Look.name((leaf.scheme + 1) % 3);
-        leaf.open(Leaf.MENU, "菜单", items, 0, "选择", null);
+        items[SCHEME - first] = "颜色：" + Look.name(leaf.scheme);
+        leaf.open(Leaf.MENU, "菜单", items, chosen, "选择", null);
     }
 
     /** The reader chose item i of a list panel. */
@@ -209,11 +218,21 @@ public class TomeView extends MIDlet implements Runnable {
             return;
         }
         if (panel == Leaf.FONTS) {
+            if (i > 2) { // the next spacing, margins or count, the page laid out again behind the panel
+                if (i == 3) leaf.spacing = (leaf.spacing + 1) % 3;
+                else if (i == 4) leaf.margins = (leaf.margins + 1) % 3;
+                else leaf.counts ^= 1;
+                leaf.relay();
+                moved();
+                fonts(i);
+                return;
+            }
             font(i);
         } else if (panel == Leaf.MARKS && i == 0) {
             mark();
         } else if (panel == Leaf.ASK) {
-            unmark(asked);
+            if (i == 0) unmark(asked);
+            else name();
             return;
         } else {
             book.turnTo(panel == Leaf.MARKS ? saved.at[i - 1] : book.at[i]);
@@ -231,23 +250,23 @@ public class TomeView extends MIDlet implements Runnable {
     void act(int what) throws IOException {
         if (what == TOC && book.chapters == 0) what = JUMP;
         if (what == TOC) { // the chapter named on the status line selected
-            int i = book.chapterAt(book.count > 0 ? book.from[book.count - 1] : book.start);
+            int i = book.pageChapter();
             leaf.open(Leaf.TOC, "目录", null, i < 0 ? 0 : i, "选择", null);
         } else if (what == JUMP) {
             from = book.permille(book.start);
             gauge(Leaf.JUMP, from, false);
         } else if (what == FONT) {
-            leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大"}, leaf.size, "选择", null);
-        } else if (what == SCHEME) {
-            leaf.close();
+            fonts(leaf.size);
+        } else if (what == SCHEME) { // the menu stays, naming the scheme now in use over the page drawn in it
             scheme();
+            menu(SCHEME - first);
         } else if (what == MARKS) {
             listMarks(0);
         } else if (what == PACE) {
             gauge(Leaf.PACE, saved.pace, false);
         } else if (what == INFO) {
             leaf.text(Leaf.TEXT, "信息", "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker
-                    + "\n字数：" + book.letters() + "\n位置：" + Book.percent(book.permille(book.start))
+                    + "\n字数：" + book.letters() + "\n位置：" + Rules.percent(book.pagePermille())
                     + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : ""));
         } else if (what == HELP) {
             leaf.text(Leaf.TEXT, "帮助", help());
@@ -256,12 +275,22 @@ public class TomeView extends MIDlet implements Runnable {
         }
     }
 
+    /**
+     * The panel 字体: the three sizes, then the line spacing, the margins and what the status line
+     * counts (the volume's percent or the chapter's pages), each naming the one in use.
+     */
+    private void fonts(int chosen) {
+        leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大", "行距：" + Look.pick("紧凑适中宽松", leaf.spacing),
+                "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"},
+                chosen, "选择", null);
+    }
+
     /** The keys and touches that do something in this volume. */
     private String help() {
         boolean toc = book.chapters > 0;
         return "2 4 上 左：上一页\n8 6 下 右：下一页\n5 确认 左软键：菜单\n7 9：退、进十分之一\n"
-                + (toc ? "1 3：上一章、下一章\n" : "") + "0：加书签\n*：字号\n#：日间、夜间、护眼\n任意键：停止自动翻页\n\n菜单中：\n"
-                + "2 8 上 下：选\n4 6 左 右：翻屏\n5 确认 左软键：选定\n0 右软键 清除：返回\n书签中 #：删除"
+                + (toc ? "1 3：上一章、下一章\n" : "") + "0：加书签\n*：字号\n#：颜色\n任意键：停止自动翻页\n\n菜单中：\n"
+                + "2 8 上 下：选\n4 6 左 右：翻屏\n5 确认 左软键：选定\n0 右软键 清除：返回\n书签中 #：删除、命名"
                 + (leaf.hasPointerEvents() ? "\n\n触屏：\n点右、下：下一页\n点左、上：上一页\n点中间：菜单\n点状态栏：" + (toc ? "目录" : "跳转")
                         + "\n拖动：翻页、滚动\n点面板外：返回" : "");
     }
@@ -281,7 +310,7 @@ public class TomeView extends MIDlet implements Runnable {
                 leaf.close();
                 return;
             }
-            leaf.open(Leaf.JUMP, "跳转", new String[] {Book.percent(v), "", "4 6：减、加 1%", "2 8：减、加 10%"}, 0, "跳转",
+            leaf.open(Leaf.JUMP, "跳转", new String[] {Rules.percent(v), "", "4 6：减、加 1%", "2 8：减、加 10%"}, 0, "跳转",
                     null);
         } else {
             v = v < Saved.FASTEST ? Saved.FASTEST : v > Saved.SLOWEST ? Saved.SLOWEST : v;
@@ -301,23 +330,29 @@ public class TomeView extends MIDlet implements Runnable {
         leaf.value = v;
     }
 
-    /** Lists the bookmarks, each with its chapter, position and first words, chosen selected. */
+    /**
+     * Lists the bookmarks, chosen selected: each with its name, or else its chapter, and its position,
+     * then its first words (and the chapter after them, when a name took its place).
+     */
     private void listMarks(int chosen) throws IOException {
         int m = saved.marks;
         String[] names = book.names(saved.at, m), items = new String[m + 1];
         items[0] = "添加书签";
         for (int i = 0; i < m; i++) {
-            items[i + 1] = Book.percent(book.permille(saved.at[i])) + " " + names[i] + "\n" + saved.note[i];
+            String name = saved.name[i];
+            items[i + 1] = (name.length() > 0 ? name : names[i]) + " · " + Rules.percent(book.permille(saved.at[i])) + "\n"
+                    + saved.note[i] + (name.length() > 0 ? " · " + names[i] : "");
         }
         leaf.open(Leaf.MARKS, "书签 " + m + " / " + Saved.MAX_MARKS, items, chosen < m ? chosen : m, "选择",
-                m > 0 ? "#删除" : null);
+                m > 0 ? "#删除/命名" : null);
     }
 
-    /** Asks before deleting item i of the bookmark list. */
+    /** Asks what to do with item i of the bookmark list: delete it (first, so that # 5 deletes) or name it. */
     void ask(int i) {
         if (i < 1) return;
         asked = i - 1;
-        leaf.open(Leaf.ASK, "删除这个书签？", new String[] {leaf.items[i]}, 0, "删除", null);
+        String it = leaf.items[i];
+        leaf.open(Leaf.ASK, it.substring(0, it.indexOf('\n')), new String[] {"删除", "命名"}, 0, "选择", null);
     }
 
     private void unmark(int i) throws IOException {
@@ -326,6 +361,32 @@ public class TomeView extends MIDlet implements Runnable {
             dirty = true;
         }
         listMarks(i + 1);
+    }
+
+    /**
+     * Lets the reader type the bookmark's name in the phone's own editor, which opens with the name it
+     * has, so that 确定, its one command, also serves to leave it unchanged; an empty name shows the
+     * chapter again.
+     */
+    private void name() {
+        TextBox b = new TextBox("书签命名", saved.name[asked], Saved.NOTE, TextField.ANY);
+        b.addCommand(new Command("确定", Command.OK, 1));
+        b.setCommandListener(this);
+        display.setCurrent(b);
+    }
+
+    /** The editor's 确定: the name kept, back to the bookmark list. */
+    public void commandAction(Command c, Displayable d) {
+        saved.name[asked] = ((TextBox) d).getString();
+        moved();
+        synchronized (book) {
+            try {
+                listMarks(asked + 1);
+            } catch (Throwable e) {
+                fail(e);
+            }
+        }
+        display.setCurrent(leaf);
     }
 
     // ---- the record store
@@ -380,6 +441,9 @@ public class TomeView extends MIDlet implements Runnable {
             saved.pos = book.start;
             saved.font = leaf.size;
             saved.scheme = leaf.scheme;
+            saved.spacing = leaf.spacing;
+            saved.margins = leaf.margins;
+            saved.counts = leaf.counts;
             b = saved.encode(key);
         }
         synchronized (STORE) {

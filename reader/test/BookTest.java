@@ -89,7 +89,7 @@ public class BookTest {
     static Book open(String text, int width, int rows) throws IOException {
         Book b = new Book(new FakeHost(part(text)));
         b.open();
-        b.frame(width, rows, false);
+        b.frame(width, rows, 0);
         b.show(0);
         return b;
     }
@@ -223,46 +223,65 @@ public class BookTest {
 
     @Test
     public void hangsMarksAndJustifiesLines() throws IOException {
-        Object[][] cases = { // text, width, marks may hang, lines, where the first line's characters go
+        Object[][] cases = { // text, width, pixels a mark may hang, lines, where the first line's characters go
             // The mark stands past the width rather than take 三 down with it; one before another closing mark cannot.
-            {"一二三，四", 6, true, new String[] {"一二三，", "四"}, "0 2 4 6"},
-            {"一二三。」四", 6, true, new String[] {"一二", "三。」", "四"}, "0 4"},
-            {"一二三，四", 6, false, new String[] {"一二", "三，四"}, "0 4"},
+            {"一二三，四", 6, 2, new String[] {"一二三，", "四"}, "0 2 4 6"},
+            // (Two characters on a line of three: stretched, their gap would be a whole character wide.)
+            {"一二三。」四", 6, 2, new String[] {"一二", "三。」", "四"}, "0 2"},
+            {"一二三，四", 6, 0, new String[] {"一二", "三，四"}, "0 2"},
+            // A mark wider than the room past the width does not hang, so it is never cut; a narrow one does.
+            {"一二三，四", 6, 1, new String[] {"一二", "三，四"}, "0 2"},
+            {"一二三,四", 6, 1, new String[] {"一二三,", "四"}, "0 2 4 6"},
             // What a line leaves over goes between characters, the first gaps taking the odd pixels ...
-            {"一二三四五六", 7, false, new String[] {"一二三", "四五六"}, "0 3 5"},
-            {"一二三四五六七八", 11, false, new String[] {"一二三四五", "六七八"}, "0 3 5 7 9"},
-            {"一二三四五六七八", 9, false, new String[] {"一二三四", "五六七八"}, "0 3 5 7"},
+            {"一二三四五六", 7, 0, new String[] {"一二三", "四五六"}, "0 3 5"},
+            {"一二三四五六七八", 11, 0, new String[] {"一二三四五", "六七八"}, "0 3 5 7 9"},
+            {"一二三四五六七八", 9, 0, new String[] {"一二三四", "五六七八"}, "0 3 5 7"},
             // ... never inside a word, nor after the blanks at its end; a line that ends its paragraph keeps its place.
-            {"ab cd ef", 6, false, new String[] {"ab cd ", "ef"}, "0 1 3 4 5 6"},
-            {"中abc中文", 6, false, new String[] {"中abc", "中文"}, "0 3 4 5"},
-            {"一二三\r\n四", 9, false, new String[] {"一二三", "四"}, "0 2 4"},
-            {"abcdefghij", 4, false, new String[] {"abcd", "efgh", "ij"}, "0 1 2 3"},
+            {"ab cd ef", 6, 0, new String[] {"ab cd ", "ef"}, "0 1 3 4 5 6"},
+            {"中abc中文", 6, 0, new String[] {"中abc", "中文"}, "0 3 4 5"},
+            {"一二三\r\n四", 9, 0, new String[] {"一二三", "四"}, "0 2 4"},
+            {"abcdefghij", 4, 0, new String[] {"abcd", "efgh", "ij"}, "0 1 2 3"},
+            // A gap would grow by more than half a CJK character: the line is set ragged, its word whole.
+            {"一abcdefgh ijkl", 12, 0, new String[] {"一abcdefgh ", "ijkl"}, "0 2 3 4 5 6 7 8 9 10"},
+            {"本 2.100 ）三", 12, 0, new String[] {"本 2.100 ）", "三"}, "0 3 4 5 6 7 8 9 10"}, // 1 pixel: justified
+            {"本版2.100）abcdefgh", 16, 0, new String[] {"本版2.100）", "abcdefgh"}, "0 2 4 5 6 7 8 9"},
         };
         for (Object[] c : cases) {
             Book b = new Book(new FakeHost(part((String) c[0])));
             b.open();
-            b.frame((Integer) c[1], 10, (Boolean) c[2]);
+            b.frame((Integer) c[1], 10, (Integer) c[2]);
             b.show(0);
             assertEquals("text " + c[0], Arrays.asList((String[]) c[3]), page(b));
             int[] xs = b.place(0);
             StringBuilder at = new StringBuilder();
             for (int i = 0; i < b.lines[0].length(); i++) at.append(i > 0 ? " " : "").append(xs[i]);
             assertEquals("text " + c[0], c[4], at.toString());
-            assertEquals((Boolean) c[2] && b.lines[0].length() == 4, (b.kind[0] & Book.HANG) != 0);
+            assertEquals((Integer) c[2] > 0 && b.lines[0].length() == 4, (b.kind[0] & Book.HANG) != 0);
         }
     }
 
     @Test
-    public void framesTheTextInWholeCharactersBetweenEqualMargins() throws IOException {
-        int[][] cases = { // screen width, margin, text width (CJK 2 wide; a screen too narrow for one still gets a line)
-            {240, 2, 236}, {11, 2, 6}, {10, 2, 6}, {9, 2, 4}, {5, 2, 1},
+    public void framesTheTextInWholeCharactersBetweenMarginsThatGrowWithTheScreen() throws IOException {
+        int[][] cases = { // screen width, margins (narrow, medium, wide), left margin, text width (CJK 2 wide)
+            {240, 1, 9, 222}, {241, 1, 9, 222}, {240, 0, 4, 232}, {240, 2, 16, 208}, {480, 2, 33, 414},
+            // At least 4 pixels; a screen too narrow for one character still gets a line.
+            {100, 0, 4, 92}, {11, 1, 4, 2}, {9, 1, 4, 1}, {5, 1, 0, 5},
         };
         for (int[] c : cases) {
-            Book b = new Book(new FakeHost(part("x")));
-            b.fit(c[0], 3);
-            assertEquals("screen " + c[0], c[1], b.margin);
-            assertEquals("screen " + c[0], c[2], b.width);
-            assertTrue(c[0] - b.width - b.margin - b.margin <= 1);
+            Book b = new Book(new FakeHost(part("一二三，四五六七八九十，")));
+            b.open();
+            b.fit(c[0], 3, c[1]);
+            assertEquals("screen " + c[0], c[2], b.margin);
+            assertEquals("screen " + c[0], c[3], b.width);
+            int right = c[0] - b.width - b.margin;
+            assertTrue(right == b.margin || right == b.margin + 1);
+            // Nothing is drawn past the screen: a hanging mark ends inside the right margin.
+            b.show(0);
+            for (int l = 0; l < b.count; l++) {
+                int[] xs = b.place(l);
+                int last = b.lines[l].length() - 1;
+                if (last >= 0) assertTrue("screen " + c[0], b.margin + xs[last] + 2 <= Math.max(c[0], 2));
+            }
         }
     }
 
@@ -280,9 +299,9 @@ public class BookTest {
         host.next = next;
         Book b = new Book(host);
         b.title = "红楼梦_part_1";
-        b.volume(host.open("/3"));
+        b.readVolumeEntry(host.open("/3"));
         b.open();
-        b.frame(width, rows, false);
+        b.frame(width, rows, 0);
         b.show(0);
         return b;
     }
@@ -323,13 +342,38 @@ public class BookTest {
         Book b = volume(text, volume(2, 6, "hlm_part_3.jar"), 13, 6);
         assertEquals(2, b.volume);
         assertEquals(6, b.volumes);
-        assertEquals("hlm_part_3.jar", b.next);
+        assertEquals("hlm_part_3.jar", b.nextFile);
         // The closing line is laid out like any line: centred, in whole words.
-        b = volume("一二三", volume(6, 6, ""), 13, 6);
+        b = volume("一二三", volume(1, 1, ""), 13, 6);
         assertEquals(Arrays.asList("一二三", "", "全书完"), page(b));
         assertEquals(Book.TAIL | Book.END, b.kind[2]);
         assertEquals((13 - 6) / 2, b.place(2)[0]);
         assertEquals("only the text counts as read", 1000, b.permille(b.total));
+    }
+
+    @Test
+    public void aLaterVolumesFirstPageSaysWhichItGoesOnFrom() throws IOException {
+        String text = novel(30);
+        Book b = volume(text, volume(3, 6, "hlm_part_4.jar"), 13, 6);
+        assertEquals(Arrays.asList("接第 2 卷", ""), page(b).subList(0, 2));
+        assertEquals(Book.LEAD | Book.END, b.kind[0]);
+        assertEquals("centred", (13 - 9) / 2, b.place(0)[0]);
+        assertEquals("the text's first line follows", text.substring(0, 6), b.lines[2]);
+        assertEquals(0, b.permille(b.start));
+        assertEquals("a bookmark's words are the text's", "天地玄黄宇／地", b.excerpt(6));
+        List<String> first = page(b);
+        // Back from the second page, whether it was turned to or jumped to, is the same first page.
+        assertTrue(b.next());
+        assertTrue(b.prev());
+        assertEquals(first, page(b));
+        b.next();
+        b.turnTo(b.start);
+        assertTrue(b.prev());
+        assertEquals(first, page(b));
+        // The first volume, and one that does not say, begin with the text.
+        for (byte[] entry : new byte[][] {volume(1, 6, "hlm_part_2.jar"), null}) {
+            assertEquals(text.substring(0, 6), volume(text, entry, 13, 6).lines[0]);
+        }
     }
 
     @Test
@@ -391,7 +435,7 @@ public class BookTest {
         Book b = new Book(host);
         b.open();
         assertEquals(text.length() + 2, b.total);
-        b.frame(20, 7, false);
+        b.frame(20, 7, 0);
         b.show(0);
         List<Integer> starts = new ArrayList<>();
         StringBuilder shown = new StringBuilder();
@@ -428,7 +472,7 @@ public class BookTest {
             int p = lines.get(k);
             Book b = new Book(new FakeHost(part(text)));
             b.open();
-            b.frame(17, 5, false);
+            b.frame(17, 5, 0);
             b.go(p); // no history: as after opening at a saved position
             assertEquals(p, b.start);
             assertTrue(b.prev());
@@ -444,7 +488,7 @@ public class BookTest {
         String text = novel(150);
         List<Integer> lines = lineStarts(text, 13);
         Book b = open(text, 13, 6);
-        assertEquals("the first page reads 0.0%", "0.0%", Book.percent(b.permille(b.start)));
+        assertEquals("the first page reads 0.0%", "0.0%", Rules.percent(b.permille(b.start)));
         for (int pm = 0; pm < 1000; pm += 37) {
             b.jump(pm);
             long t = ((long) b.total * pm + 999) / 1000;
@@ -455,10 +499,10 @@ public class BookTest {
             if (b.start == t) assertEquals(pm, shown);
         }
         for (int[] c : new int[][] {{0, 0}, {1000, 1000}, {999, 999}, {5, 5}, {264, 264}}) {
-            assertEquals(Book.percent(c[1]), Book.percent(b.permille((int) (((long) b.total * c[0] + 999) / 1000))));
+            assertEquals(Rules.percent(c[1]), Rules.percent(b.permille((int) (((long) b.total * c[0] + 999) / 1000))));
         }
-        assertEquals("26.4%", Book.percent(264));
-        assertEquals("100.0%", Book.percent(1000));
+        assertEquals("26.4%", Rules.percent(264));
+        assertEquals("100.0%", Rules.percent(1000));
         b.jump(1000);
         assertEquals("the text ends in a blank line", b.total - 2, b.end);
         assertEquals(6, b.count);
@@ -477,7 +521,7 @@ public class BookTest {
         Book b = new Book(host);
         b.open();
         assertEquals(text.length() + 2, b.total);
-        b.frame(30, 4, false);
+        b.frame(30, 4, 0);
         b.jump(1000);
         assertEquals(b.total - 2, b.end);
         assertEquals(4, b.count);
@@ -488,14 +532,14 @@ public class BookTest {
         FakeHost host = new FakeHost(part("天地玄黄，宇宙洪荒。abcabc 天地\n日月盈昃，辰宿列张。"));
         Book b = new Book(host);
         b.open();
-        b.frame(7, 20, false);
+        b.frame(7, 20, 0);
         b.show(0);
         // a b c, space, one for the CJK block, and the two full-width marks
         assertEquals(7, host.measured);
         b.next();
         b.show(0);
         assertEquals(7, host.measured);
-        b.frame(9, 20, false); // a new font forgets the widths
+        b.frame(9, 20, 0); // a new font forgets the widths
         b.show(0);
         assertEquals(14, host.measured);
     }
@@ -596,15 +640,18 @@ public class BookTest {
         Book b = new Book(host);
         b.open();
         assertEquals(6 + 3 + 2, b.letters()); // the character beyond U+FFFF counts as its two halves
-        b.frame(40, 2, false);
+        b.frame(40, 2, 0);
         b.show(0);
         assertEquals(b.letters(), 11);
         assertEquals("counted once", 2, host.opens);
     }
 
     @Test
-    public void bookmarkExcerptSkipsIndentation() throws IOException {
+    public void bookmarkExcerptSkipsIndentationAndKeepsLinesApart() throws IOException {
         Book b = open("\u3000\u3000第一回 灵根育孕源流出", 40, 3);
         assertEquals("第一回灵根育孕源", b.excerpt(8));
+        // A paragraph's lines run on; where a paragraph ends, "／" (blank lines count once).
+        b = open("《西施咏》\r\n作者：王维\r\n\r\n艳色天下重", 8, 12);
+        assertEquals("《西施咏》／作者：王维／艳色天下重", b.excerpt(20));
     }
 }

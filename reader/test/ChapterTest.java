@@ -30,7 +30,7 @@ public class ChapterTest {
         b.title = "西游记_part_2";
         b.open();
         b.list();
-        b.frame(width, rows, false);
+        b.frame(width, rows, 0);
         b.show(0);
         return b;
     }
@@ -95,7 +95,7 @@ public class ChapterTest {
         Book b = book(TEXT, null, 30, 4);
         assertEquals(0, b.chapters);
         assertEquals(-1, b.chapterAt(0));
-        assertEquals("西游记 2", b.heading());
+        assertEquals("西游记 2", b.statusTitle());
         assertFalse(b.chapter(2));
         b.next();
         int at = b.start;
@@ -157,10 +157,10 @@ public class ChapterTest {
         assertArrayEquals(new String[] {titles[last]}, b.titles(last, 5));
 
         b.turnTo(at[last]);
-        assertEquals(titles[last], b.heading());
+        assertEquals(titles[last], b.statusTitle());
         assertFalse("no chapter kept follows the last one", b.chapter(2));
         b.turnTo(at[last + 100]);
-        assertEquals("西游记 2", b.heading());
+        assertEquals("西游记 2", b.statusTitle());
         assertTrue(b.chapter(-2));
         assertEquals(at[last], b.start);
     }
@@ -186,14 +186,15 @@ public class ChapterTest {
     public void oneAndThreeGoToTheHeadingsPages() throws IOException {
         Book b = book(TEXT, list(AT, TITLES), 30, 4);
         String first = page(b);
-        assertEquals(TITLES[0], b.heading());
+        assertEquals(TITLES[0], b.statusTitle());
         assertFalse("no heading before the first page", b.chapter(-2));
         assertEquals(first, page(b));
 
         // 3 from the first page: the page that begins with the second heading, its line first.
         assertTrue(b.chapter(2));
         assertEquals(AT[1] + " " + TITLES[1], page(b));
-        assertEquals(TITLES[1], b.heading());
+        assertEquals(TITLES[1], b.statusTitle());
+        assertTrue(b.chapterPages(), b.chapterPages().startsWith("本章 约1/"));
         String second = page(b);
         assertTrue(b.chapter(-2));
         assertEquals("1 comes back to the same page", first, page(b));
@@ -204,7 +205,7 @@ public class ChapterTest {
         assertTrue(b.next());
         assertTrue(b.start > AT[1] && b.start < AT[2]);
         assertTrue("the next heading and its text end the page", b.end > AT[2]);
-        assertEquals("the status line names the chapter that ends the page", TITLES[2], b.heading());
+        assertEquals("the status line names the chapter that ends the page", TITLES[2], b.statusTitle());
         assertTrue(b.chapter(-2));
         assertEquals(second, page(b));
         assertTrue(b.chapter(-2));
@@ -218,13 +219,16 @@ public class ChapterTest {
         assertFalse("no chapter after the last", b.chapter(2));
         b.jump(1000);
         assertFalse(b.chapter(2));
-        assertEquals(TITLES[3], b.heading());
+        assertEquals(TITLES[3], b.statusTitle());
+        String pages = b.chapterPages();
+        assertEquals("the last page is the chapter's last", pages.substring(pages.indexOf('/') + 1),
+                pages.substring(pages.indexOf('约') + 1, pages.indexOf('/')));
         assertTrue(b.chapter(-2));
         assertEquals(AT[3], b.start);
         // The page before a heading page ends just before it, and the chapter is still the one before.
         assertTrue(b.prev());
         assertEquals(AT[3], b.end);
-        assertEquals(TITLES[2], b.heading());
+        assertEquals(TITLES[2], b.statusTitle());
         assertTrue(b.chapter(2));
         assertEquals(AT[3], b.start);
     }
@@ -233,14 +237,14 @@ public class ChapterTest {
     public void textBeforeTheFirstHeadingIsNoChapter() throws IOException {
         int[] at = {AT[1], AT[2]};
         Book b = book(TEXT, list(at, new String[] {TITLES[1], TITLES[2]}), 30, 4);
-        assertEquals("the volume's name until a chapter's text is on the page", "西游记 2", b.heading());
+        assertEquals("the volume's name until a chapter's text is on the page", "西游记 2", b.statusTitle());
         assertFalse(b.chapter(-2));
         assertTrue(b.next());
         assertTrue(b.start < AT[1] && b.end > AT[1]);
-        assertEquals(TITLES[1], b.heading());
+        assertEquals(TITLES[1], b.statusTitle());
         assertTrue(b.chapter(2));
         assertEquals(AT[1], b.start);
-        assertEquals(TITLES[1], b.heading());
+        assertEquals(TITLES[1], b.statusTitle());
         assertFalse("the first heading has none before it", b.chapter(-2));
         assertEquals(AT[1], b.start);
     }
@@ -252,19 +256,19 @@ public class ChapterTest {
         Book b = new Book(host);
         b.open();
         b.list();
-        b.frame(30, 4, false);
+        b.frame(30, 4, 0);
         b.show(0);
-        for (int i = 0; i < 3; i++) assertEquals(TITLES[0], b.heading());
+        for (int i = 0; i < 3; i++) assertEquals(TITLES[0], b.statusTitle());
         assertEquals(2, host.listOpens);
         b.next();
-        assertEquals(TITLES[1], b.heading());
+        assertEquals(TITLES[1], b.statusTitle());
         assertEquals(3, host.listOpens);
         b.chapter(2);
         assertEquals(AT[1], b.start);
-        assertEquals(TITLES[1], b.heading());
+        assertEquals(TITLES[1], b.statusTitle());
         assertEquals(3, host.listOpens);
         b.chapter(2);
-        assertEquals(TITLES[2], b.heading());
+        assertEquals(TITLES[2], b.statusTitle());
         assertEquals(4, host.listOpens);
     }
 
@@ -284,12 +288,12 @@ public class ChapterTest {
                 int headings = 0;
                 do {
                     int k = b.count - 1, text = 0;
-                    while (k > 0 && Book.blank(b.lines[k])) k--;
+                    while (k > 0 && Rules.allBlank(b.lines[k])) k--;
                     for (int i = 0; i < b.count; i++) {
                         String at = width + "x" + rows + " line " + b.from[i] + " " + b.lines[i];
                         assertEquals(at, inHeading(b.from[i]), (b.kind[i] & Book.HEAD) != 0);
                         if ((b.kind[i] & Book.HEAD) != 0) headings++;
-                        if (!Book.blank(b.lines[i]) && (b.kind[i] & Book.HEAD) == 0) text++;
+                        if (!Rules.allBlank(b.lines[i]) && (b.kind[i] & Book.HEAD) == 0) text++;
                         assertFalse("a wrapped heading's line does not begin indented: " + at,
                                 (b.kind[i] & Book.HEAD) != 0 && b.from[i] != AT[3] && b.lines[i].startsWith("\u3000"));
                     }

@@ -20,9 +20,17 @@ public class SavedTest {
         s.font = 2;
         s.scheme = 2;
         s.pace = 37;
+        s.spacing = 2;
+        s.margins = 0;
+        s.counts = 1;
         s.add(900, "第二回");
+        s.name[0] = "猴王出世";
         s.add(50, "第一回悟彻菩提真妙理天地玄黄"); // longer than a note: cut
         Saved r = Saved.decode(s.encode(KEY), KEY);
+        assertEquals(2, r.spacing);
+        assertEquals(0, r.margins);
+        assertEquals(1, r.counts);
+        assertArrayEquals(new String[] {"", "猴王出世"}, Arrays.copyOf(r.name, 2));
         assertEquals(123456, r.pos);
         assertEquals(2, r.font);
         assertEquals(2, r.scheme);
@@ -77,7 +85,11 @@ public class SavedTest {
         assertEquals(0, r.font);
         assertEquals("night", 1, r.scheme);
         assertEquals(15, r.pace);
+        assertEquals(1, r.spacing);
+        assertEquals(1, r.margins);
+        assertEquals(0, r.counts);
         assertArrayEquals(new int[] {7, 99}, Arrays.copyOf(r.at, r.marks));
+        assertArrayEquals(new String[] {"", ""}, Arrays.copyOf(r.name, r.marks));
         assertEquals(0, Saved.decode(first(1, 1, false, new int[0], new String[0]), KEY).scheme);
         int[] many = new int[17];
         String[] notes = new String[17];
@@ -93,14 +105,17 @@ public class SavedTest {
             {},
             Arrays.copyOf(good, good.length - 1),
             with(good, 0, 'Z'), // not ours
-            with(good, 2, 3), // a later version
+            with(good, 2, Saved.VERSION + 1), // a later version
             with(good, 6, 0x5E), // another volume's key
             with(good, 11, 3), // no such font
             with(good, 12, 3), // no such scheme
             with(good, 13, Saved.FASTEST - 1), // pages faster than the gauge goes
             with(good, 13, Saved.SLOWEST + 1),
             with(good, 7, 0x80), // negative position
-            with(good, 14, Saved.MAX_MARKS + 1),
+            with(good, 14, 3), // no such spacing
+            with(good, 15, 3), // no such margins
+            with(good, 16, 2), // nothing else the status line counts
+            with(good, 17, Saved.MAX_MARKS + 1),
         };
         for (byte[] b : bad) assertNull(Arrays.toString(b), Saved.decode(b, KEY));
     }

@@ -125,7 +125,7 @@ mkdir -p "$out/probe/classes"
 ecj -source 1.3 -target cldc1.1 -encoding UTF-8 -nowarn -bootclasspath "$build/reader/api" \
   -cp "$build/reader/classes" -d "$out/probe/classes" "$here/probe/Probe.java" >"$out/probe/ecj.log" 2>&1 ||
   { cat "$out/probe/ecj.log" >&2; fail_setup "the probe did not compile"; }
-cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build/reader/classes/Look.class" "$out/probe/classes/"
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" "$build/reader/classes/Look.class" "$build/reader/classes/Rules.class" "$out/probe/classes/"
 printf 'MIDlet-1: Probe, , Probe\nMIDlet-Name: Probe\nMIDlet-Vendor: Shuxia\nMIDlet-Version: 1.0\nMicroEdition-Configuration: CLDC-1.0\nMicroEdition-Profile: MIDP-1.0\n' >"$out/probe/manifest"
 probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that volume
   local jar=$1 setup=$2 dir

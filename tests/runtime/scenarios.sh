@@ -9,10 +9,10 @@
 # drag through the drivers, nor change the screen's size while a MIDlet runs).
 #
 # Where they run (runs_at): every scenario of the keypad at the three classic sizes, 240x320, 176x208 and
-# 128x160; paging against the layout also at 240x400, 320x240 and 360x640; touch, a turned screen and 64
-# bookmarks at 240x320, where their taps are aimed.
+# 128x160; paging against the layout and the page's edges also at 240x400, 320x240 and 360x640; touch, a
+# turned screen and 64 bookmarks at 240x320, where their taps are aimed.
 
-SCENARIOS="marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned"
+SCENARIOS="marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned edges layout colours named"
 
 rep() { # rep N KEY...: the keys N times
   local i n=$1
@@ -22,7 +22,7 @@ rep() { # rep N KEY...: the keys N times
 at() { [[ " $* " == *" $size "* ]]; }
 runs_at() { # runs_at SCENARIO SIZE
   case $1:$2 in
-    paging:*) return 0 ;;
+    paging:* | edges:*) return 0 ;;
     touch:240x320 | turned:240x320 | marks:240x320) return 0 ;;
     touch:* | turned:* | marks:*) return 1 ;;
     *:240x320 | *:176x208 | *:128x160) return 0 ;;
@@ -58,7 +58,7 @@ scenario_menus() {
   run reader "$v" \
     soft1 shot soft2 shot \
     soft1 Down Down soft1 shot soft2 shot \
-    soft1 Down Down Down 5 shot pound pound shot \
+    soft1 Down Down Down 5 soft2 shot pound pound shot \
     soft1 Down soft1 shot 0 shot \
     soft1 Down 5 5 sleep:1.8 soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot soft2 \
     soft1 Down Down Down Down Down soft1 shot 0 shot \
@@ -70,7 +70,7 @@ scenario_menus() {
   same reader.2 reader.first "the right soft key closes the menu"
   differ reader.3 reader.first "字体 opens"
   same reader.4 reader.first "字体 closes on the right soft key"
-  differ reader.5 reader.first "夜间 from the menu, chosen by 5, turns night on"
+  differ reader.5 reader.first "颜色 from the menu, chosen by 5, turns night on"
   same reader.6 reader.first "# twice: 护眼, then day again"
   differ reader.7 reader.first "书签 opens"
   same reader.8 reader.first "0 closes 书签"
@@ -292,11 +292,11 @@ scenario_whole() {
 # and any key stops it. Then taps: the left third turns back, the right third on as 8 does, the middle opens
 # the menu, the bar's right third is 返回, the status line opens 目录 and a tap on its first row chooses a
 # chapter; a tap on 跳转 in the menu, one on its gauge and one on the bar's left third jump to 50%; a tap above
-# the menu goes back to the page; a tap chooses a font. Where the menu's 跳转 and the gauge lie depends on the
-# runtime's fonts (DRIVERS' README): their rows at 240x320, measured from pictures.
+# the menu goes back to the page; a tap chooses a font. Where the menu's 跳转, the gauge and 字体's 大 lie depends
+# on the runtime's fonts (DRIVERS' README): their rows at 240x320, measured from pictures.
 scenario_touch() {
-  local v p menu gauge
-  case $emu in plus) menu=126 gauge=241 ;; hex007) menu=186 gauge=266 ;; microemu) menu=160 gauge=255 ;; esac
+  local v p menu gauge big
+  case $emu in plus) menu=126 gauge=241 big=218 ;; hex007) menu=186 gauge=266 big=250 ;; microemu) menu=160 gauge=255 big=236 ;; esac
   v=$(vol novel)
   p=$(probe_jar "$v" 10)
   run probe "$p" 8 shot 2 3 shot 5 shot star shot || return
@@ -304,7 +304,7 @@ scenario_touch() {
   run tap "$v" soft1 $(rep 5 Down) soft1 shot $(rep 10 4) shot 5 sleep:6 shot 0 shot sleep:6 shot \
     click:40,160 shot click:200,160 shot click:40,160 click:120,160 shot click:200,315 shot click:120,5 shot \
     click:120,30 shot click:120,160 click:120,$menu shot click:120,$gauge shot click:40,315 shot \
-    click:120,160 click:120,5 shot soft1 Down Down Down soft1 click:120,292 shot || return
+    click:120,160 click:120,5 shot soft1 Down Down Down soft1 click:120,$big shot || return
   differ tap.1 tap.first "自动翻页 opens its gauge"
   differ tap.2 tap.1 "4 sets it to 5 seconds"
   differ tap.3 tap.first "after 5 seconds the page has turned, 自动 on the status line"
@@ -350,4 +350,79 @@ scenario_marks() {
   same a.5 a.3 "the right soft key keeps it"
   differ a.6 a.3 "# and 5 delete it"
   same b.1 a.6 "the 63 left come back after a restart"
+}
+
+# Nothing is drawn past the screen's edges or cut by them: pages of dialogue, whose lines often end in closing
+# marks, as the layout gives them, with nothing but paper in the two outermost columns below the status line.
+paper_edges() { # paper_edges TAG: the leftmost and rightmost two columns of TAG's picture are all paper
+  local pic=$dir/$1.png w h side n
+  w=$(identify -format '%w' "$pic") h=$(identify -format '%h' "$pic")
+  for side in 0 $((w - 2)); do
+    n=$(convert "$pic" -crop "2x$((h - 24))+$side+24" +repage -unique-colors txt:- | grep -vc '^#' | tr -d ' ')
+    if [ "$n" != 1 ] || ! convert "$pic" -crop "2x$((h - 24))+$side+24" +repage -unique-colors txt:- | grep -q '#FFFFFF'; then
+      check FAIL "$scenario: $1 keeps its edges clear" "ink in the columns from $side of $pic"
+      return
+    fi
+  done
+  check OK "$scenario: $1 keeps its edges clear"
+}
+scenario_edges() {
+  local v p i
+  v=$(vol novel)
+  p=$(probe_jar "$v" 10)
+  run reader "$v" 3 shot Down shot Down shot Down shot || return
+  run probe "$p" 3 shot Down shot Down shot Down shot || return
+  for i in 1 2 3 4; do
+    same reader.$i probe.$i "page $i of dialogue as the layout gives it"
+    paper_edges reader.$i
+  done
+}
+
+# 字体 by keys: 行距 宽松, 边距 宽 and 进度 本章页数 lay the page out again from its first character, as the
+# layout gives it; after a restart they are kept.
+scenario_layout() {
+  local v p
+  v=$(vol novel)
+  p=$(probe_jar "$v" 10M221)
+  phone=$dir/phone
+  run a "$v" 3 soft1 Down Down Down soft1 Down Down soft1 Down soft1 Down soft1 soft2 shot || return
+  run b "$v" || return
+  run probe "$p" 3 || return
+  same a.1 probe "宽松, 宽 and the chapter's pages, chosen in 字体, as the layout gives them"
+  same b.first a.1 "and kept after a restart"
+}
+
+# The menu names the colour scheme in use, and choosing it turns to the next, the menu staying open.
+scenario_colours() {
+  local v p
+  v=$(vol long 1)
+  p=$(probe_jar "$v" 12)
+  run reader "$v" soft1 Down Down Down shot 5 shot 5 shot soft2 shot || return
+  run probe "$p" || return
+  differ reader.2 reader.1 "颜色：日间 chosen: night, and the menu says 颜色：夜间"
+  differ reader.3 reader.2 "chosen again: 护眼"
+  same reader.4 probe "back on the page, in 护眼"
+}
+
+# A bookmark's label: its chapter, position and first words, "／" where a paragraph ends; # on it asks whether to
+# delete or name it, and 命名 opens the phone's editor. MicroEmulator types a name there and its right soft key is
+# the editor's 确定: the list then shows the name. FreeJ2ME's editor takes no letters through the drivers: on plus
+# 确定 (its left soft key) comes back to the list unchanged; hex007 shows no editor at all.
+scenario_named() {
+  local v
+  v=$(vol novel)
+  case $emu in
+    microemu) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down soft1 shot Down shot pound shot Down soft1 shot a b c soft2 shot || return ;;
+    *) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down soft1 shot Down shot pound shot Down soft1 shot soft1 shot || return ;;
+  esac
+  differ reader.1 reader.first "书签 lists the bookmark with its chapter, position and first words"
+  differ reader.3 reader.2 "# on it asks: 删除 or 命名"
+  case $emu in
+    microemu)
+      differ reader.4 reader.3 "命名 opens the phone's editor"
+      differ reader.5 reader.2 "the name typed there labels the bookmark" ;;
+    plus)
+      differ reader.4 reader.3 "命名 opens the phone's editor"
+      same reader.5 reader.2 "确定 with the name unchanged comes back to the list as it was" ;;
+  esac
 }

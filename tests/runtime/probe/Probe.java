@@ -12,7 +12,9 @@ import javax.microedition.midlet.MIDlet;
  * page the reader shows must be pixel-identical to this one (the clock may differ by a minute).
  *
  * The resource /p holds what to show first, one ASCII word: the font size (0 small, 1 medium,
- * 2 large), the colour scheme (0 day, 1 night, 2 eye care), then optional moves: L the last page,
+ * 2 large), the colour scheme (0 day, 1 night, 2 eye care), then optionally Mabc: line spacing a and
+ * margins b (0 tight or narrow, 1 medium, 2 loose or wide; both 1 without it) and what the status line
+ * counts c (0 the volume's percent, 1 the chapter's pages), then optional moves: L the last page,
  * Jnn a jump to nn%, Cn the page that begins with the heading of chapter n (counted from 0; C-1 is
  * the last), SWxHxN the page laid out again at this screen's size from where the page N pages from the
  * start begins on a W x H screen. Keys move as on the reader's page: 2 4 up left back a page, 8 6 down
@@ -39,7 +41,7 @@ final class Page extends Canvas implements Host {
     private static final int[] SIZES = {Font.SIZE_SMALL, Font.SIZE_MEDIUM, Font.SIZE_LARGE};
     private final Book book = new Book(this);
     private Font font, bold;
-    private int size, scheme;
+    private int size, scheme, spacing = 1, margins = 1, counts;
     private String moves;
     private int laidW = -1;
     boolean ready;
@@ -52,9 +54,15 @@ final class Page extends Canvas implements Host {
         size = s.charAt(0) - '0';
         scheme = s.charAt(1) - '0';
         moves = s.substring(2);
+        if (moves.startsWith("M")) {
+            spacing = moves.charAt(1) - '0';
+            margins = moves.charAt(2) - '0';
+            counts = moves.charAt(3) - '0';
+            moves = moves.substring(4);
+        }
         fonts();
         book.describe(getClass().getResourceAsStream("/0"));
-        book.volume(getClass().getResourceAsStream("/3"));
+        book.readVolumeEntry(getClass().getResourceAsStream("/3"));
         book.open();
         book.list();
     }
@@ -77,20 +85,20 @@ final class Page extends Canvas implements Host {
         try {
             int w = getWidth(), h = getHeight();
             Font small = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, Font.SIZE_SMALL);
-            int top = small.getHeight() + 3, lh = font.getHeight() + 2;
+            int top = small.getHeight() + 3, lh = font.getHeight() + Rules.lineGap(font.getHeight(), spacing);
             if (laidW != w) {
                 laidW = w;
-                book.fit(w, (h - top - 2) / lh);
+                book.fit(w, (h - top - 2) / lh, margins);
                 book.show(book.start);
                 if (moves.startsWith("L")) book.jump(1000);
                 if (moves.startsWith("J")) book.jump(10 * Integer.parseInt(moves.substring(1)));
                 if (moves.startsWith("S")) {
                     int x = moves.indexOf('x'), y = moves.indexOf('x', x + 1);
                     book.fit(Integer.parseInt(moves.substring(1, x)),
-                            (Integer.parseInt(moves.substring(x + 1, y)) - top - 2) / lh);
+                            (Integer.parseInt(moves.substring(x + 1, y)) - top - 2) / lh, margins);
                     book.show(0);
                     for (int i = Integer.parseInt(moves.substring(y + 1)); i > 0; i--) book.next();
-                    book.fit(w, (h - top - 2) / lh);
+                    book.fit(w, (h - top - 2) / lh, margins);
                     book.show(book.start);
                 }
                 if (moves.startsWith("C")) {
@@ -111,10 +119,10 @@ final class Page extends Canvas implements Host {
             int hh = now.get(java.util.Calendar.HOUR_OF_DAY), mm = now.get(java.util.Calendar.MINUTE);
             g.drawString((hh < 10 ? "0" : "") + hh + (mm < 10 ? ":0" : ":") + mm, w - m, 1, Graphics.TOP | Graphics.RIGHT);
             int x = w - m - small.stringWidth("00:00") - gap;
-            String pct = Book.percent(book.permille(book.start));
+            String pct = counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille());
             g.drawString(pct, x, 1, Graphics.TOP | Graphics.RIGHT);
             x -= small.stringWidth(pct) + gap;
-            String name = book.heading(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
+            String name = book.statusTitle(), shown = name, tail = name.endsWith("（续）") ? "…（续）" : "…";
             for (int k = name.length() - tail.length() + 1; k > 0 && small.stringWidth(shown) > x - m; ) {
                 do k--;
                 while (k > 0 && (name.charAt(k - 1) == ' ' || name.charAt(k - 1) == '\u3000'));
@@ -122,10 +130,10 @@ final class Page extends Canvas implements Host {
             }
             g.drawString(shown, m, 1, Graphics.TOP | Graphics.LEFT);
             g.drawLine(0, top - 2, w, top - 2);
-            // Each character where the layout puts it: headings bold, the closing line dimmer.
+            // Each character where the layout puts it: headings bold, the closing and opening lines dimmer.
             for (int i = 0; i < book.count; i++) {
                 g.setFont((book.kind[i] & Book.HEAD) != 0 ? bold : font);
-                g.setColor(Look.colour(scheme, (book.kind[i] & Book.TAIL) != 0 ? 2 : 1));
+                g.setColor(Look.colour(scheme, (book.kind[i] & (Book.TAIL | Book.LEAD)) != 0 ? 2 : 1));
                 int[] xs = book.place(i);
                 String s = book.lines[i];
                 for (int j = 0; j < s.length(); j++) {
