@@ -360,7 +360,7 @@
         if (!window.shuxiaReadyAt) window.shuxiaReadyAt = performance.now();
         offerConversions(data.conversions);
         offerFontSizes(data.fontSizes);
-        setState('ready');
+        readyOrWaiting();
         checkOptions();
         const {options} = readOptions();
         prepareConversion(options.convert);
@@ -378,8 +378,7 @@
         busy = false;
         progress.hidden = true;
         showOutcome(data.outcome, data.volumes, data.lines);
-        setState('ready');
-        if (runningWorker !== wantedWorker) startWorker();  // an EPUB book was chosen during the Make
+        readyOrWaiting();
         break;
       case 'failed':
         failed(data.reason);
@@ -393,6 +392,13 @@
     progress.hidden = true;
     showMessage(true, '制作失败（' + reason + '）', 'the Make failed (' + reason + ')');
     startWorker();
+  }
+
+  // Ready for 制作, unless an EPUB book or a web page was chosen and the worker that reads it is yet to come: its
+  // script still loading, or loaded during a Make.
+  function readyOrWaiting() {
+    if (runningWorker !== wantedWorker) startWorker();
+    else setState(booksScript && runningWorker !== 'books' ? 'loading' : 'ready');
   }
 
   // Loads the worker that reads EPUB books and web pages, and starts it in place of the plain-text one (after the
