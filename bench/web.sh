@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page's figures: the size of its WebAssembly (raw, and gzipped as a web server would send it), of what it
-# loads before a conversion or a font is chosen, of the conversions' tables and of the fonts, the time from the start of loading until
+# loads before a conversion, a font or an EPUB book is chosen, of the conversions' tables, of the fonts and of the
+# worker that reads EPUB books and web pages, the time from the start of loading until
 # it is ready, and the time to make a 10 MB GBK book (made from Debian's fortunes-zh as bench/run.sh makes it) as
 # one volume, in volumes of 200k and as one volume converted to traditional characters (s2t) in Debian's headless
 # Chromium, beside shuxia-cli making the same book on the same machine. The page's volumes of the first run are
@@ -29,22 +30,32 @@ node_modules=$(tests/web/node-modules.sh build/web/node)
 work=$(mktemp -d "${TMPDIR:-/tmp}/shuxia-bench-web-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The WebAssembly sits in the worker's script as base64, so that the page opens from file://.
+# The WebAssembly sits in the workers' scripts as base64, so that the page opens from file://.
 worker=build/web/page/shuxia-worker.js
-grep -m 1 -o 'data:application/octet-stream;base64,[A-Za-z0-9+/=]*' "$worker" | cut -d, -f2 |
-  base64 -d >"$work/core.wasm"
+books_worker=build/web/page/books/shuxia-books-worker.js
+wasm_of() {
+  grep -m 1 -o 'data:application/octet-stream;base64,[A-Za-z0-9+/=]*' "$1" | cut -d, -f2 | base64 -d >"$2"
+}
+wasm_of "$worker" "$work/core.wasm"
+wasm_of "$books_worker" "$work/books-core.wasm"
 size_of() { stat -c %s "$1"; }
 gzipped() { gzip -9c "$1" | wc -c; }
 kb() { awk "BEGIN { printf \"%.0f KB\", $1 / 1024 }"; }
-echo "WebAssembly: $(kb "$(size_of "$work/core.wasm")") raw, $(kb "$(gzipped "$work/core.wasm")") gzipped"
-# What the page loads before a conversion or a font is chosen: the files of its folder; the conversions' tables are
-# in conversion/, s2t's the largest, and the fonts in fonts/, one a size.
+echo "WebAssembly: $(kb "$(size_of "$work/core.wasm")") raw, $(kb "$(gzipped "$work/core.wasm")") gzipped;" \
+  "with EPUB books and web pages $(kb "$(size_of "$work/books-core.wasm")") raw," \
+  "$(kb "$(gzipped "$work/books-core.wasm")") gzipped"
+# What the page loads before a conversion, a font or an EPUB book is chosen: the files of its folder; the
+# conversions' tables are in conversion/, s2t's the largest, the fonts in fonts/, one a size, and the worker that
+# reads EPUB books and web pages in books/.
 first=$(find build/web/page -maxdepth 1 -type f | sort)
 all_of() { cat "$@" | wc -c; }
 all_gzipped() { cat "$@" | gzip -9c | wc -c; }
 # shellcheck disable=SC2086
 echo "The page as served: shuxia-worker.js $(kb "$(size_of "$worker")") ($(kb "$(gzipped "$worker")") gzipped);" \
-  "before a conversion or a font is chosen $(kb "$(all_of $first)") ($(kb "$(all_gzipped $first)") gzipped)"
+  "before a conversion, a font or an EPUB book is chosen $(kb "$(all_of $first)")" \
+  "($(kb "$(all_gzipped $first)") gzipped)"
+echo "An EPUB book or a web page chosen: books/shuxia-books-worker.js $(kb "$(size_of "$books_worker")")" \
+  "($(kb "$(gzipped "$books_worker")") gzipped) besides"
 tables=(build/web/page/conversion/*.js)
 s2t=(build/web/page/conversion/{s2t.conversion,STPhrases.table,STCharacters.table}.js)
 echo "The conversions' tables: $(kb "$(all_of "${tables[@]}")") in ${#tables[@]} files" \

@@ -35,8 +35,9 @@ if(SHUXIA_WEB_PAGE)
   install(FILES ${SHUXIA_WEB_PAGE}/index.html ${SHUXIA_WEB_PAGE}/page.css ${SHUXIA_WEB_PAGE}/page.js
                 ${SHUXIA_WEB_PAGE}/shuxia-worker.js
           DESTINATION ${CMAKE_INSTALL_DATADIR}/shuxia/web)
-  # The conversions' tables and the pixel fonts, which the page loads when a conversion or a size is chosen.
-  install(DIRECTORY ${SHUXIA_WEB_PAGE}/conversion ${SHUXIA_WEB_PAGE}/fonts
+  # The conversions' tables, the pixel fonts and the worker that reads EPUB books and web pages, which the page
+  # loads when a conversion, a size or such a book is chosen.
+  install(DIRECTORY ${SHUXIA_WEB_PAGE}/conversion ${SHUXIA_WEB_PAGE}/fonts ${SHUXIA_WEB_PAGE}/books
           DESTINATION ${CMAKE_INSTALL_DATADIR}/shuxia/web FILES_MATCHING PATTERN "*.js")
 endif()
 

@@ -94,7 +94,7 @@ echo "check-package: the unpacked shuxia-cli made the sample book with its own f
 
 # The installed page, opened from its folder in headless Chromium, makes the sample book into the same volume.
 for file in index.html page.css page.js shuxia-worker.js conversion/s2t.conversion.js conversion/STPhrases.table.js \
-  fonts/12px.font.js; do
+  fonts/12px.font.js books/shuxia-books-worker.js; do
   [[ -f $usr/share/shuxia/web/$file ]] || fail "the page's $file is not in usr/share/shuxia/web"
 done
 "$usr/bin/shuxia-cli" examples/sanzijing.txt --title 三字经 --author 王应麟 --output-dir "$root/cli-page" >/dev/null ||

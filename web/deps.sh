@@ -179,15 +179,29 @@ if [[ ! -f $prefix/lib/libicu.a ]]; then
   cp "$icu"/common/unicode/*.h "$icu"/i18n/unicode/*.h "$prefix/include/unicode/"
   du -b "$data/out/$name.dat" | awk '{printf "web deps: ICU data %d bytes\n", $1}' >&2
 fi
-if [[ ! -f $prefix/lib/libxml2.a ]]; then
-  # Only the XML and HTML parsers and the tree: no network, no iconv (the core hands it UTF-8 only), no
-  # compression, no programs. Its threads stay on: this version's code without them does not compile where
-  # pthread.h exists, and emscripten's single-threaded pthread functions serve it.
+# Only what the core calls (src/formats): the XML parser for an EPUB's package documents, the HTML parser, the
+# tree, entities. Off: no network, no iconv (the core hands it UTF-8 only, and has it ignore what a document
+# declares), no compression, no programs; nor DTD validation (the core never asks for it), regular expressions,
+# schemas, Schematron, catalogs, XPath, XPointer, XInclude, C14N, patterns, the reader and writer interfaces,
+# serialization, the push and SAX1 interfaces, deprecated functions or the ISO-8859 tables (used only with a
+# document's declared encoding). Its threads stay on: this version's code without them does not compile where
+# pthread.h exists, and emscripten's single-threaded pthread functions serve it. A library built with other
+# options is built again.
+libxml2_options=(
+  -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF
+  -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_THREAD_ALLOC=OFF
+  -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_MODULES=OFF
+  -DLIBXML2_WITH_DEBUG=OFF -DLIBXML2_WITH_MEM_DEBUG=OFF -DLIBXML2_WITH_RUN_DEBUG=OFF
+  -DLIBXML2_WITH_VALID=OFF -DLIBXML2_WITH_REGEXPS=OFF -DLIBXML2_WITH_SCHEMAS=OFF -DLIBXML2_WITH_SCHEMATRON=OFF
+  -DLIBXML2_WITH_CATALOG=OFF -DLIBXML2_WITH_XPATH=OFF -DLIBXML2_WITH_XPTR=OFF -DLIBXML2_WITH_XINCLUDE=OFF
+  -DLIBXML2_WITH_C14N=OFF -DLIBXML2_WITH_PATTERN=OFF -DLIBXML2_WITH_READER=OFF -DLIBXML2_WITH_WRITER=OFF
+  -DLIBXML2_WITH_OUTPUT=OFF -DLIBXML2_WITH_PUSH=OFF -DLIBXML2_WITH_SAX1=OFF -DLIBXML2_WITH_LEGACY=OFF
+  -DLIBXML2_WITH_ISO8859X=OFF -DLIBXML2_WITH_DOCB=OFF
+)
+if [[ ! -f $prefix/lib/libxml2.a || $(cat "$prefix/lib/libxml2.options" 2>/dev/null) != "${libxml2_options[*]}" ]]; then
   tree=$(source_of libxml2)
-  cmake_library libxml2 "$tree" \
-    -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
-    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_THREAD_ALLOC=OFF \
-    -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_MODULES=OFF \
-    -DLIBXML2_WITH_DEBUG=OFF -DLIBXML2_WITH_MEM_DEBUG=OFF -DLIBXML2_WITH_RUN_DEBUG=OFF
+  rm -rf "$dir/build/libxml2" "$prefix/include/libxml2"
+  cmake_library libxml2 "$tree" "${libxml2_options[@]}"
+  echo "${libxml2_options[*]}" >"$prefix/lib/libxml2.options"
 fi
 log "ready in $prefix"

@@ -1,4 +1,5 @@
-// The page: it copies its fields into a request for the worker (shuxia-worker.js, the core as WebAssembly),
+// The page: it copies its fields into a request for the worker (shuxia-worker.js, the core as WebAssembly; for
+// EPUB books and web pages books/shuxia-books-worker.js, loaded only when such a book is chosen),
 // shows the outcome the core reports, and offers the volumes the core made under the names it gave them. It reads
 // no book and makes no file itself, and it asks the network for nothing. Its book options (更多选项) are judged by
 // the core as they are chosen, and remembered in the browser; the files a conversion needs, and the fonts of the
@@ -40,6 +41,13 @@
 
   let book = null;  // the chosen File
   let worker = null;
+  // The worker the page starts with reads plain-text books; the one that reads EPUB books and web pages as well
+  // (libxml2 and the core's readers of them, a third of the core) is loaded only when such a book is chosen, and
+  // from then on reads every book.
+  const formattedBook = /\.(epub|html?|xhtml)$/i;  // the extensions the core reads as an EPUB or a web page
+  let wantedWorker = 'text';                       // 'text' or 'books'
+  let runningWorker = '';
+  let booksScript = null;  // once asked for, a Promise: true when books/shuxia-books-worker.js has loaded
   let busy = false;
   let links = [];  // object URLs of the volumes on offer
   const emptyBookName = bookName.innerHTML;
@@ -75,13 +83,19 @@
     return (path.startsWith('fonts/') ? '/app/' : '/') + path;
   }
 
-  function loadScript(path) {
+  function addScript(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = path + '.js';
-      script.onload = () => pageFiles.has(path) ? resolve() : reject(new Error(path));
-      script.onerror = () => reject(new Error(path));
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src));
       document.head.append(script);
+    });
+  }
+
+  function loadScript(path) {
+    return addScript(path + '.js').then(() => {
+      if (!pageFiles.has(path)) throw new Error(path);
     });
   }
 
@@ -322,10 +336,12 @@
     prepareFonts(read.options.fonts);
   }
 
-  // A worker made from the function that shuxia-worker.js defines: a page opened from file:// may not start a
-  // worker from a file, but it may from a blob of its own.
+  // A worker made from the function that shuxia-worker.js (or books/shuxia-books-worker.js) defines: a page opened
+  // from file:// may not start a worker from a file, but it may from a blob of its own.
   function startWorker() {
-    const source = '(' + shuxiaWorker.toString() + ')();';
+    if (worker) worker.terminate();
+    runningWorker = wantedWorker;
+    const source = '(' + (runningWorker === 'books' ? window.shuxiaBooksWorker : shuxiaWorker).toString() + ')();';
     const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
     worker = new Worker(url);
     URL.revokeObjectURL(url);
@@ -344,7 +360,7 @@
         if (!window.shuxiaReadyAt) window.shuxiaReadyAt = performance.now();
         offerConversions(data.conversions);
         offerFontSizes(data.fontSizes);
-        setState('ready');
+        readyOrWaiting();
         checkOptions();
         const {options} = readOptions();
         prepareConversion(options.convert);
@@ -362,7 +378,7 @@
         busy = false;
         progress.hidden = true;
         showOutcome(data.outcome, data.volumes, data.lines);
-        setState('ready');
+        readyOrWaiting();
         break;
       case 'failed':
         failed(data.reason);
@@ -375,8 +391,33 @@
     busy = false;
     progress.hidden = true;
     showMessage(true, '制作失败（' + reason + '）', 'the Make failed (' + reason + ')');
-    if (worker) worker.terminate();
     startWorker();
+  }
+
+  // Ready for 制作, unless an EPUB book or a web page was chosen and the worker that reads it is yet to come: its
+  // script still loading, or loaded during a Make.
+  function readyOrWaiting() {
+    if (runningWorker !== wantedWorker) startWorker();
+    else setState(booksScript && runningWorker !== 'books' ? 'loading' : 'ready');
+  }
+
+  // Loads the worker that reads EPUB books and web pages, and starts it in place of the plain-text one (after the
+  // Make under way, if any). Until it is ready, 制作 waits.
+  function useBooksWorker() {
+    if (booksScript) return;
+    if (!busy) setState('loading');
+    booksScript = addScript('books/shuxia-books-worker.js')
+                      .then(
+                          () => {
+                            wantedWorker = 'books';
+                            if (!busy) startWorker();
+                            return true;
+                          },
+                          () => {
+                            booksScript = null;  // another try with the next such book
+                            if (!busy) setState('ready');
+                            return false;
+                          });
   }
 
   function showMessage(warning, zh, en, lines = []) {
@@ -447,9 +488,10 @@
       return;
     }
     bookName.textContent = book.name + ' (' + sizeText(book.size) + ')';
+    if (formattedBook.test(book.name)) useBooksWorker();
     // As the command line does: a plain-text book's title is its file name, unless one was typed; an EPUB or a
     // page names its own (the core takes it, or the file name, when the title is left empty).
-    if (!title.value && !/\.(epub|html?|xhtml)$/i.test(book.name)) title.value = book.name.replace(/\.txt$/i, '');
+    if (!title.value && !formattedBook.test(book.name)) title.value = book.name.replace(/\.txt$/i, '');
   }
 
   bookInput.addEventListener('change', () => chooseBook(bookInput.files[0]));
@@ -477,6 +519,15 @@
     if (read.typo) {
       showMessage(true, read.typo.message, read.typo.en);
       more.open = true;
+      return;
+    }
+    if (book && formattedBook.test(book.name) && runningWorker !== 'books') {
+      // Its script could not be loaded (a copy of the page without books/): the plain-text worker cannot read it.
+      showMessage(
+          true, '无法载入读取 EPUB 与网页的部分（books/shuxia-books-worker.js）',
+          'the part of the page that reads EPUB books and web pages could not be loaded ' +
+              '(books/shuxia-books-worker.js)');
+      useBooksWorker();  // another try
       return;
     }
     busy = true;

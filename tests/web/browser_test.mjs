@@ -1,9 +1,9 @@
 // The page in headless Chromium, opened from file://: the volumes it offers for download (and their .jad) are byte
 // for byte those that shuxia-cli makes from the same book with the same options, each book option alone and all
 // at once, and it reports what shuxia-cli reports; books and options it cannot take are refused with the core's
-// message and nothing is offered; the options are remembered across a reload; a conversion's files, and a font
-// size's, are loaded only once one is chosen; and neither the page nor its worker asks for anything but the page's
-// own files. Prints one line per check and "N passed, N failed"; exits 1 when any failed.
+// message and nothing is offered; the options are remembered across a reload; a conversion's files, a font
+// size's, and the worker that reads EPUB books and web pages are loaded only once one is chosen, and that worker
+// makes the same volumes; and neither the page nor its workers ask for anything but the page's own files. Prints one line per check and "N passed, N failed"; exits 1 when any failed.
 //
 //   node tests/web/browser_test.mjs PAGE_DIR CLI_DIR WORK_DIR [PICTURES_DIR]
 //
@@ -144,6 +144,9 @@ const made = [
    summary: '≤ 60K · 繁体 · 每卷 30,000 字 · 分章 · 合并断行 · 整理 · JAD · 字库 12+16', pictures: true},
   {name: 'an EPUB, its own title and author', book: 'tang.epub', title: '', author: ''},
   {name: 'a page in GBK', book: 'tang.gbk.html', title: '唐诗选', author: '李白等'},
+  // The worker that reads EPUB books reads plain-text books as the first one does.
+  {name: 'a GBK book by the worker that reads EPUB books too, in traditional characters', book: 'tang.gbk.txt',
+   title: '唐诗选', author: '李白等', options: {convert: 's2t', font: '12'}, summary: '繁体 · 字库 12'},
 ];
 
 const refused = [
@@ -199,7 +202,14 @@ try {
   check(!requests.some((url) => url.includes('/fonts/')), 'no font file is loaded before a size is chosen',
         requests.filter((url) => url.includes('/fonts/')).join(' '));
 
+  const booksWorker = () => requests.filter((url) => url.includes('/books/'));
+  let formattedChosen = false;
   for (const c of made) {
+    const formatted = /\.(epub|html?|xhtml)$/.test(c.book);
+    if (formatted && !formattedChosen) {
+      check(booksWorker().length === 0, 'the worker for EPUB books and web pages is not loaded before one is chosen',
+            booksWorker().join(' '));
+    }
     const out = path.join(work, 'cli', c.name.replace(/[^A-Za-z0-9]+/g, '-'));
     const {files: expected, report: expectedReport} = cliVolumes({...c, options: {...c.options, ...c.cli}}, out);
     const beforeMake = async () => {
@@ -246,6 +256,11 @@ try {
     check(same && files.length === expected.size, `${c.name}: downloads equal shuxia-cli's volumes byte for byte`,
           files.map((f) => path.basename(f)).join(' '));
     console.log(`     (made in ${result.makeMs} ms)`);
+    if (formatted && !formattedChosen) {
+      formattedChosen = true;
+      check(booksWorker().length === 1 && booksWorker()[0].endsWith('/books/shuxia-books-worker.js'),
+            'choosing an EPUB book loads the worker that reads it, once', booksWorker().join(' '));
+    }
   }
 
   for (const c of refused) {

@@ -158,6 +158,8 @@ export async function make(page, {title = '', author = '', maker = '', book = nu
     const input = await page.$('#book');
     await input.uploadFile(book);
     await page.waitForFunction(() => !/选择或拖入/.test(document.getElementById('book-name').textContent));
+    // An EPUB book or a web page brings the worker that reads them, the first time: 制作 waits for it.
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 60000});
   }
   await page.$eval('#Text1', (el, v) => { el.value = v; }, title);
   await page.$eval('#Text2', (el, v) => { el.value = v; }, author);
