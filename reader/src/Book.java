@@ -1001,11 +1001,19 @@ final class Book {
             }
         } catch (IOException e) {
             close(s);
+            dropFont();
             throw new IOException(BAD_FONT);
         }
         close(s);
         gSize = -1;
         return true;
+    }
+
+    /** Lets the heap have the font back once it is found damaged: the book draws with it no more. */
+    void dropFont() {
+        gInfo = adv = gSkip = cells = null;
+        chars = null;
+        slot = owner = null;
     }
 
     private static void close(InputStream s) {

@@ -280,6 +280,7 @@ final class Leaf extends Canvas implements Host {
             } catch (Throwable e) { // show why, on this very paint; damaged glyphs give way to the phone's fonts
                 collect = false;
                 if (gl != null && Book.BAD_FONT.equals(e.getMessage())) {
+                    gl.dropFont();
                     glyphs = null;
                     setSize(1);
                     app.note(Book.BAD_FONT, 2 * TomeView.NOTE_MS);
