@@ -9,6 +9,11 @@
 #   - for a volume of 3000 chapters of about 460 characters each: its first frame, reading the chapter list's
 #     positions at the start, the titles of a screen in the middle of 目录, the status line's title after a
 #     jump to 90%, then 3 and 1.
+#   - for a volume of the prose with its own font at 12, 16 and 24 px (--font), at 240x320 and 480x800: the
+#     reader's first frame with the runtime's CJK fonts hidden (as tests/runtime/hide-cjk.sh hides them, when run
+#     as root), and, timed inside the runtime by a second MIDlet, entry 4 read, the first page laid out, its glyphs
+#     fetched, the page drawn three times in each of the two ways MIDP 1.0 allows (runs of ink as fillRect, and a
+#     mutable Image per glyph made once, then drawImage), and the mean of ten page turns (fetch and draw) each way.
 # The first book is the runtime suite's prose fixture repeated to 1.5 million characters, the second the same
 # prose cut into chapters under headings. Run it on an idle machine. Prints one line per runtime and round,
 # then the medians. BUILD_DIR defaults to build/release, then build/ci. The runtimes and their drivers are
@@ -181,4 +186,150 @@ for emu in plus hex007 microemu; do
   m() { cut -d' ' -f"$1" "$work/$emu-ch.txt" | median; }
   printf '%s median, volume of %s chapters: first frame %s s; positions read in %s ms; ' "$emu" "$(m 2)" "$(m 1)" "$(m 4)"
   printf 'a screen of titles %s ms; the status title %s ms; 3 %s ms; 1 %s ms\n' "$(m 6)" "$(m 8)" "$(m 10)" "$(m 12)"
+done
+
+# ---- the volume's own font
+for i in $(seq 1 170); do cat "$root/tests/runtime/books/prose.txt"; done | iconv -f UTF-8 -t GBK >"$work/字库.txt"
+"$build/bin/shuxia-cli" "$work/字库.txt" --title 字库 --author 佚名 --size 200k --font 12,16,24 --output-dir "$work/out" >/dev/null
+fjar=$(ls "$work/out"/字库/*.jar | sort -V | head -1)
+mkdir -p "$work/glyphs/pack"
+cat >"$work/glyphs/GlyphTimer.java" <<'EOF'
+import java.io.InputStream;
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
+import javax.microedition.midlet.MIDlet;
+
+public class GlyphTimer extends MIDlet {
+    public void startApp() { Display.getDisplay(this).setCurrent(new Sheet()); }
+    public void pauseApp() {}
+    public void destroyApp(boolean u) {}
+}
+
+class Sheet extends Canvas implements Host {
+    Book gl; // the book, reading the volume's font
+    Book book;
+    boolean done;
+    Image[] img;
+
+    public int charWidth(char c, boolean bold) { int a = gl.advance(c); return a > 0 ? a : gl.gw; }
+    public InputStream open(String name) { return getClass().getResourceAsStream(name); }
+
+    void runs(Graphics g, int o, int x, int y) {
+        byte[] b = gl.cells;
+        for (int r = 0, i = 0; r < gl.gh; r++, i--) {
+            for (int a = -1, k = 0; k <= gl.gw; k++, i++) {
+                if (k < gl.gw && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
+                    if (a < 0) a = k;
+                } else if (a >= 0) {
+                    g.fillRect(x + a, y + r, k - a, 1);
+                    a = -1;
+                }
+            }
+        }
+    }
+
+    long page(Graphics g, boolean images) throws Exception {
+        long t = System.currentTimeMillis();
+        for (int i = 0; i < book.count; i++) {
+            String s = book.lines[i];
+            int[] xs = book.place(i);
+            for (int j = 0; j < s.length(); j++) {
+                char c = s.charAt(j);
+                int o = c <= ' ' || c == '\u3000' ? -1 : gl.cell(c);
+                if (o < 0) continue;
+                int x = book.margin + xs[j], y = gl.gh + 3 + i * (gl.gh + 3);
+                if (!images) {
+                    runs(g, o, x, y);
+                    continue;
+                }
+                int k = o / gl.rec; // a cell's slot: the timing holds, though a slot reused shows its old glyph
+                if (img[k] == null) {
+                    Image m = img[k] = Image.createImage(gl.gw, gl.gh);
+                    Graphics mg = m.getGraphics();
+                    mg.setColor(0xFFFFFF);
+                    mg.fillRect(0, 0, gl.gw, gl.gh);
+                    mg.setColor(0);
+                    runs(mg, o, 0, 0);
+                }
+                g.drawImage(img[k], x, y, Graphics.TOP | Graphics.LEFT);
+            }
+        }
+        return System.currentTimeMillis() - t;
+    }
+
+    long turns(Graphics g, boolean images) throws Exception {
+        long t = System.currentTimeMillis();
+        for (int p = 0; p < 10; p++) {
+            book.next();
+            for (int i = 0; i < book.count; i++) gl.want(book.lines[i]);
+            gl.fetch();
+            page(g, images);
+        }
+        return (System.currentTimeMillis() - t) / 10;
+    }
+
+    protected void paint(Graphics g) {
+        g.setColor(0xFFFFFF);
+        g.fillRect(0, 0, getWidth(), getHeight());
+        g.setColor(0);
+        if (done) return;
+        done = true;
+        try {
+            InputStream in = open("/s");
+            int s = in.read() - '0';
+            book = new Book(this);
+            long t0 = System.currentTimeMillis();
+            gl = book.font() ? book : null;
+            gl.use(s, 65536);
+            long t1 = System.currentTimeMillis();
+            book.describe(open("/0"));
+            book.open();
+            book.fit(getWidth(), (getHeight() - gl.gh - 5) / (gl.gh + 3), 1);
+            book.show(0);
+            long t2 = System.currentTimeMillis();
+            for (int i = 0; i < book.count; i++) gl.want(book.lines[i]);
+            gl.fetch();
+            long t3 = System.currentTimeMillis();
+            String r = page(g, false) + "/" + page(g, false) + "/" + page(g, false);
+            img = new Image[gl.cells.length / gl.rec];
+            String m = page(g, true) + "/" + page(g, true) + "/" + page(g, true);
+            long tr = turns(g, false), ti = turns(g, true);
+            System.out.println("glyphs: " + gl.px(s) + " px: entry 4 " + (t1 - t0) + " ms, layout " + (t2 - t1)
+                    + " ms, fetch " + (t3 - t2) + " ms; a page by runs " + r + " ms, by images " + m
+                    + " ms (the first makes them); a turn by runs " + tr + " ms, by images " + ti + " ms");
+        } catch (Throwable e) {
+            System.out.println("glyphs: failed " + e);
+        }
+    }
+}
+EOF
+ecj -source 1.3 -target cldc1.1 -nowarn -bootclasspath "$work/stubs:$build/reader/api" -cp "$build/reader/classes" \
+  -d "$work/glyphs/pack" "$work/glyphs/GlyphTimer.java" >/dev/null
+cp "$build/reader/classes/Book.class" "$build/reader/classes/Host.class" \
+  "$build/reader/classes/Rules.class" "$work/glyphs/pack/"
+(cd "$work/glyphs/pack" && unzip -q -o "$fjar" 0 1 '4*')
+sed 's/Timer/GlyphTimer/g' "$work/timer/manifest" >"$work/glyphs/manifest"
+for s in 0 1 2; do
+  printf '%s' "$s" >"$work/glyphs/pack/s"
+  (cd "$work/glyphs/pack" && jar cfm "$work/glyphs-$s.jar" "$work/glyphs/manifest" ./*.class 0 1 4* s)
+done
+echo "volume with its own font: $(stat -c %s "$fjar") bytes"
+hide=()
+[ "$(id -u)" != 0 ] || hide=(unshare -m "$root/tests/runtime/hide-cjk.sh")
+for emu in plus hex007 microemu; do
+  case $emu in microemu) emu_jar=$runtimes/microemulator.jar ;; *) emu_jar=$runtimes/freej2me-$emu.jar ;; esac
+  [ -f "$emu_jar" ] || continue
+  for screen in ${GLYPH_SCREENS:-240x320 480x800}; do
+    EMU=$emu LCD_W=${screen%x*} LCD_H=${screen#*x} RUNTIMES=$runtimes SETTLE=0.2 \
+      "${hide[@]}" "$drivers/run-midlet.sh" "$fjar" "$work/f.png" >/dev/null 2>&1 || true
+    echo "$emu $screen: the reader's first frame in its own 12 px font after" \
+      "$(grep -o 'first frame after [0-9.]*' "$work/f.log" | grep -o '[0-9.]*$' || echo '?') s"
+    for s in 0 1 2; do
+      EMU=$emu LCD_W=${screen%x*} LCD_H=${screen#*x} RUNTIMES=$runtimes SETTLE=0.2 \
+        "$drivers/run-midlet.sh" "$work/glyphs-$s.jar" "$work/g.png" sleep:4 >/dev/null 2>&1 || true
+      echo "$emu $screen $(grep -o 'glyphs: .*' "$work/g.log" | head -1)"
+    done
+  done
 done

@@ -1,4 +1,7 @@
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
+import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.UTFDataFormatException;
@@ -934,5 +937,331 @@ final class Book {
             titled = i;
         }
         return shownTitle;
+    }
+
+    // ---- The volume's own pixel font: entry 4 (its characters, sizes and advances) read once, the glyphs read from
+    // the size's chunks (4a0, 4a1, … for the first size, 4b0, … for the second) only when asked, into a cache of
+    // cells. A cell is gw x gh bits, row after row, high bit first: pixel (x, y) of the cell at offset o is ink when
+    // (cells[o + (i >> 3)] << (i & 7) & 0x80) != 0, i = y * gw + x; the baseline lies under row gBase - 1. Any
+    // damage, found at once in the index or later in a chunk, is an IOException saying BAD_FONT; nothing else escapes,
+    // whatever the bytes.
+    //
+    // Heap: 2 bytes a character for the index and one a character for each size's advances; for the size in use,
+    // 2 bytes a character, and the cache: whole cells within the budget given, and 2 bytes a cell.
+
+    static final String BAD_FONT = "文件 4 已损坏";
+    /** What the maker writes at most: more characters, sizes or larger chunks than a phone's heap takes. */
+    static final int MAX_GLYPHS = 16384, MAX_SIZES = 8, FONT_CHUNK = 4096;
+
+    /** Whose glyphs these are and under which licences, one a line. */
+    String notice;
+    /** Sizes in the entry; the first is the one the volume opens in. */
+    int sizes;
+    private byte[] gInfo; // per size, as written: px, w, h, base, glyphs per chunk (two bytes)
+    private byte[] adv; // per size, an advance per glyph
+    private char[] chars; // ascending: glyph g is chars[g]
+
+    /** The size in use (-1 before use()), its cell and where its baseline lies. */
+    int gSize = -1, gw, gh, gBase, rec;
+    private int gPer;
+    /** The cache: slot k's cell at k * rec. */
+    byte[] cells;
+    private short[] slot; // per glyph: its slot + 1, 0 when not cached, -1 when wanted
+    private short[] owner; // per slot: its glyph + 1, 0 when free
+    private byte[] gSkip;
+    private int gHand, wanted;
+
+    /** Reads entry 4; false when the volume carries no font. */
+    boolean font() throws IOException {
+        InputStream s = host.open("/4");
+        if (s == null) return false;
+        try {
+            DataInputStream d = new DataInputStream(s);
+            if (d.readUnsignedByte() != 1) throw new IOException();
+            notice = d.readUTF();
+            int n = d.readUnsignedShort();
+            if (n < 1 || n > MAX_GLYPHS) throw new IOException();
+            char[] chars = this.chars = new char[n];
+            // Each the difference from the one before, or 0 and the character itself; strictly ascending.
+            for (int i = 0, c = 0; i < n; i++) {
+                int step = d.readUnsignedByte(), was = c;
+                c = step != 0 ? c + step : d.readChar();
+                if (c <= was || c > 0xFFFF) throw new IOException();
+                chars[i] = (char) c;
+            }
+            int sizes = d.readUnsignedByte();
+            if (sizes < 1 || sizes > MAX_SIZES) throw new IOException();
+            this.sizes = sizes;
+            gInfo = new byte[6 * sizes];
+            adv = new byte[n * sizes];
+            for (int k = 0; k < sizes; k++) {
+                d.readFully(gInfo, 6 * k, 6);
+                d.readFully(adv, n * k, n);
+                if (!pick(k)) throw new IOException();
+            }
+        } catch (IOException e) {
+            close(s);
+            dropFont();
+            throw new IOException(BAD_FONT);
+        }
+        close(s);
+        gSize = -1;
+        return true;
+    }
+
+    /** Lets the heap have the font back once it is found damaged: the book draws with it no more. */
+    void dropFont() {
+        gInfo = adv = gSkip = cells = null;
+        chars = null;
+        slot = owner = null;
+    }
+
+    private static void close(InputStream s) {
+        try {
+            if (s != null) s.close();
+        } catch (IOException e) {
+        }
+    }
+
+    /** Size s's name in pixels. */
+    int px(int s) {
+        return gInfo[6 * s] & 0xFF;
+    }
+
+    /** Takes size s's cell from the index; false when it is not one the maker writes. */
+    private boolean pick(int s) {
+        int i = 6 * s;
+        gSize = s;
+        gw = gInfo[i + 1] & 0xFF;
+        gh = gInfo[i + 2] & 0xFF;
+        gBase = gInfo[i + 3] & 0xFF;
+        gPer = (gInfo[i + 4] & 0xFF) << 8 | gInfo[i + 5] & 0xFF;
+        rec = (gw * gh + 7) / 8;
+        return rec > 0 && gBase <= gh && gPer > 0 && gPer * rec <= FONT_CHUNK;
+    }
+
+    /** c's glyph number, or -1 when the size in use lacks it. */
+    private int find(char c) {
+        int lo = 0, hi = chars.length - 1;
+        while (lo <= hi) {
+            int m = (lo + hi) >>> 1;
+            if (chars[m] == c) return adv[gSize * chars.length + m] != 0 ? m : -1;
+            if (chars[m] < c) lo = m + 1;
+            else hi = m - 1;
+        }
+        return -1;
+    }
+
+    /**
+     * How far c moves the pen in the size in use; 0 when this size lacks c (the phone's font draws it).
+     * REQUIRES: use() was called, as for want(), fetch() and cell().
+     */
+    int advance(char c) {
+        int g = find(c);
+        return g < 0 ? 0 : adv[gSize * chars.length + g] & 0xFF;
+    }
+
+    /**
+     * Draws from size s (0 for the first in the entry) from now on, with a cache of at most budget bytes (at
+     * least one cell; 64 KB holds every glyph of a page at any size). REQUIRES: 0 <= s < sizes.
+     */
+    void use(int s, int budget) {
+        pick(s);
+        int n = chars.length, k = budget / rec;
+        k = k > n ? n : k < 1 ? 1 : k;
+        cells = new byte[k * rec];
+        gSkip = new byte[rec];
+        slot = new short[n];
+        owner = new short[k];
+        gHand = wanted = 0;
+    }
+
+    /** Asks for the glyphs of s: the next fetch() reads those not cached, each chunk once. */
+    void want(String s) {
+        for (int i = s.length() - 1; i >= 0; i--) {
+            int g = find(s.charAt(i));
+            if (g >= 0 && slot[g] == 0) {
+                slot[g] = -1;
+                wanted++;
+            }
+        }
+    }
+
+    /**
+     * Reads every glyph asked for that is not cached, chunk by chunk in order. Cells are reused oldest first,
+     * so ask for no more glyphs at once than the cache holds.
+     */
+    void fetch() throws IOException {
+        if (wanted == 0) return;
+        DataInputStream src = null;
+        int chunk = -1, next = 0;
+        try {
+            for (int g = 0; g < slot.length; g++) {
+                if (slot[g] != -1) continue;
+                if (g / gPer != chunk) {
+                    close(src);
+                    chunk = g / gPer;
+                    InputStream s = host.open("/4" + (char) ('a' + gSize) + chunk);
+                    if (s == null) throw new IOException();
+                    src = new DataInputStream(s);
+                    next = chunk * gPer;
+                }
+                for (; next < g; next++) src.readFully(gSkip); // streams may skip a byte at a time
+                int k = gHand;
+                gHand = (gHand + 1) % owner.length;
+                if (owner[k] != 0) slot[owner[k] - 1] = 0;
+                src.readFully(cells, k * rec, rec);
+                next++;
+                owner[k] = (short) (g + 1);
+                slot[g] = (short) (k + 1);
+                wanted--;
+            }
+        } catch (IOException e) {
+            close(src);
+            throw new IOException(BAD_FONT);
+        }
+        close(src);
+    }
+
+    /** Where c's cell begins in cells, read now if it is not cached; -1 when this size lacks c. */
+    int cell(char c) throws IOException {
+        int g = find(c);
+        if (g < 0) return -1;
+        // Again for c alone when glyphs asked for before it took every cell, its own among them.
+        while (slot[g] <= 0) {
+            if (slot[g] == 0) {
+                slot[g] = -1;
+                wanted++;
+            }
+            fetch();
+        }
+        return (slot[g] - 1) * rec;
+    }
+
+    // ---- What the reader remembers about this volume: position, font size, line spacing, margins, colour scheme,
+    // what the status line counts, the pace of turning pages by itself, and bookmarks with their names; and the
+    // bytes of its record. A record of another format or another volume does not restore; one written by an
+    // earlier version still reads.
+
+    static final int VERSION = 3;
+    static final int MAX_MARKS = 64;
+    static final int NOTE = 12; // characters of excerpt kept with a bookmark
+    static final int SLOWEST = 60, FASTEST = 5; // seconds between pages turned by themselves
+
+    int savedPos;
+    int savedFont = 3; // 0 small, 1 medium, 2 large: the phone's; 3 on the volume's own sizes (medium without them)
+    int savedScheme; // 0 day, 1 night, 2 eye care
+    int savedSpacing = 1, savedMargins = 1; // 0 tight or narrow, 1 medium, 2 loose or wide
+    int savedCounts; // what the status line counts: 0 the volume's percent, 1 pages of the chapter
+    int pace = 15;
+    int marks;
+    final int[] markAt = new int[MAX_MARKS];
+    final String[] markNote = new String[MAX_MARKS];
+    final String[] markName = new String[MAX_MARKS]; // "" until the reader names the bookmark
+
+    /** Adds a bookmark in position order; false, and nothing dropped, when the list is full. */
+    boolean addMark(int p, String text) {
+        if (marks == MAX_MARKS) return false;
+        if (text.length() > NOTE) text = text.substring(0, NOTE);
+        int i = marks++;
+        for (; i > 0 && markAt[i - 1] > p; i--) {
+            markAt[i] = markAt[i - 1];
+            markNote[i] = markNote[i - 1];
+            markName[i] = markName[i - 1];
+        }
+        markAt[i] = p;
+        markNote[i] = text;
+        markName[i] = "";
+        return true;
+    }
+
+    void removeMark(int i) {
+        if (i < 0 || i >= marks) return;
+        marks--;
+        System.arraycopy(markAt, i + 1, markAt, i, marks - i);
+        System.arraycopy(markNote, i + 1, markNote, i, marks - i);
+        System.arraycopy(markName, i + 1, markName, i, marks - i);
+        markNote[marks] = markName[marks] = null;
+    }
+
+    /** The record: "SX", a version byte, the volume key, then the fields. */
+    byte[] record(int key) {
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        DataOutputStream d = new DataOutputStream(b);
+        try {
+            d.writeByte('S');
+            d.writeByte('X');
+            d.writeByte(VERSION);
+            d.writeInt(key);
+            d.writeInt(savedPos);
+            d.writeByte(savedFont);
+            d.writeByte(savedScheme);
+            d.writeByte(pace);
+            d.writeByte(savedSpacing);
+            d.writeByte(savedMargins);
+            d.writeByte(savedCounts);
+            d.writeByte(marks);
+            for (int i = 0; i < marks; i++) {
+                d.writeInt(markAt[i]);
+                d.writeUTF(markNote[i]);
+                d.writeUTF(markName[i]);
+            }
+            d.close();
+        } catch (IOException e) { // not from a byte array
+        }
+        return b.toByteArray();
+    }
+
+    /**
+     * Takes what a record written for this volume's key holds and returns true; else (null included) returns
+     * false with everything as a volume never read before has it. Version 1 (night on or off, up to 16
+     * bookmarks) reads as the day or night scheme at the usual pace; versions 1 and 2 read with medium spacing
+     * and margins, the percent on the status line and unnamed bookmarks.
+     */
+    boolean restore(byte[] r, int key) {
+        if (decode(r, key)) return true;
+        savedPos = savedScheme = savedCounts = marks = 0;
+        savedFont = 3;
+        savedSpacing = savedMargins = 1;
+        pace = 15;
+        return false;
+    }
+
+    private boolean decode(byte[] r, int key) {
+        if (r == null) return false;
+        try {
+            DataInputStream d = new DataInputStream(new ByteArrayInputStream(r));
+            if (d.readByte() != 'S' || d.readByte() != 'X') return false;
+            int v = d.readByte();
+            if (v < 1 || v > VERSION || d.readInt() != key) return false;
+            savedPos = d.readInt();
+            savedFont = d.readByte();
+            savedScheme = d.readByte();
+            pace = v > 1 ? d.readByte() : 15;
+            savedSpacing = savedMargins = 1;
+            savedCounts = 0;
+            if (v > 2) {
+                savedSpacing = d.readUnsignedByte();
+                savedMargins = d.readUnsignedByte();
+                savedCounts = d.readUnsignedByte();
+            }
+            int m = d.readByte();
+            if (savedPos < 0 || savedFont < 0 || savedFont > 2 + MAX_SIZES || savedScheme < 0
+                    || savedScheme > (v > 1 ? 2 : 1) || pace < FASTEST || pace > SLOWEST || savedSpacing > 2
+                    || savedMargins > 2 || savedCounts > 1 || m < 0 || m > (v > 1 ? MAX_MARKS : 16)) {
+                return false;
+            }
+            marks = 0;
+            for (int i = 0; i < m; i++) {
+                int p = d.readInt();
+                String t = d.readUTF(), named = v > 2 ? d.readUTF() : "";
+                if (p < 0) return false;
+                addMark(p, t);
+                markName[marks - 1] = named;
+            }
+            return true;
+        } catch (IOException e) {
+            return false;
+        }
     }
 }

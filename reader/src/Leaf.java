@@ -31,7 +31,14 @@ final class Leaf extends Canvas implements Host {
     final Book book;
     private final String platform = System.getProperty("microedition.platform");
     Font font, bold;
-    /** Font size, colour scheme, line spacing, side margins and what the status line counts, as Saved keeps them. */
+    /**
+     * The book, which reads the volume's own font, when the volume has one and it is not damaged, else null; gl is
+     * it while the reader draws with that font.
+     */
+    Book glyphs, gl;
+    /** True while a paint only asks for the glyphs it will draw, so that each chunk is read once a paint. */
+    private boolean collect;
+    /** Font size, colour scheme, line spacing, side margins and what the status line counts, as the book saves them. */
     int size, scheme, spacing = 1, margins = 1, counts;
     /** False until the saved state is applied: a runtime may paint before the MIDlet has started. */
     boolean ready;
@@ -71,15 +78,85 @@ final class Leaf extends Canvas implements Host {
     }
 
     public int charWidth(char c, boolean heavy) {
-        return (heavy ? bold : font).charWidth(c);
+        return cw(heavy ? bold : font, c);
+    }
+
+    // ---- the one way text is measured and drawn: the volume's glyphs while gl is set, else the phone's font f;
+    // a character the glyphs lack is always the phone's. Bold is the cell drawn twice, a pixel apart.
+
+    private int cw(Font f, char c) {
+        int a = gl == null ? 0 : gl.advance(c);
+        return a > 0 ? f == bold ? a + 1 : a : f.charWidth(c);
+    }
+
+    int sw(Font f, String s) {
+        int x = 0;
+        for (int i = s.length() - 1; i >= 0; i--) x += cw(f, s.charAt(i));
+        return x;
+    }
+
+    int fh(Font f) {
+        return gl == null ? f.getHeight() : gl.gh;
+    }
+
+    private void str(Graphics g, Font f, String s, int x, int y, int anchor) throws IOException {
+        if (gl == null) {
+            g.setFont(f);
+            g.drawString(s, x, y, anchor);
+        } else if (collect) {
+            gl.want(s);
+        } else {
+            if (anchor != ANCHOR) x -= sw(f, s); // the right edge at x
+            for (int i = 0; i < s.length(); i++) {
+                char c = s.charAt(i);
+                chr(g, f, c, x, y);
+                x += cw(f, c);
+            }
+        }
+    }
+
+    private void chr(Graphics g, Font f, char c, int x, int y) throws IOException {
+        int o = gl == null || c <= ' ' || c == '\u3000' ? -1 : gl.cell(c);
+        if (o < 0) {
+            if (c > ' ' && c != '\u3000') {
+                g.setFont(f);
+                g.drawChar(c, x, y, ANCHOR);
+            }
+            return;
+        }
+        // Each run of ink in a row of the cell, one rectangle a pixel high.
+        byte[] b = gl.cells;
+        int w = gl.gw, heavy = f == bold ? 1 : 0;
+        for (int r = 0, i = 0; r < gl.gh; r++) {
+            for (int a = -1, k = 0; k <= w; k++, i++) {
+                if (k < w && (b[o + (i >> 3)] << (i & 7) & 0x80) != 0) {
+                    if (a < 0) a = k;
+                } else if (a >= 0) {
+                    g.fillRect(x + a, y + r, k - a + heavy, 1);
+                    a = -1;
+                }
+            }
+            i--;
+        }
     }
 
     public InputStream open(String name) {
         return getClass().getResourceAsStream(name);
     }
 
+    /**
+     * Size s: 0 to 2 the phone's small, medium and large, 3 on the volume's own sizes in their order; one the
+     * volume does not carry is the phone's medium.
+     */
     void setSize(int s) {
+        gl = null;
+        if (s > 2 && (glyphs == null || s - 3 >= glyphs.sizes)) s = 1;
+        if (s > 2) {
+            gl = glyphs;
+            gl.use(s - 3, 65536);
+        }
         size = s;
+        s = s > 2 ? 1 : s; // the phone's font for what the glyphs lack
         font = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_PLAIN, SIZES[s]);
         bold = Font.getFont(Font.FACE_SYSTEM, Font.STYLE_BOLD, SIZES[s]);
         relay();
@@ -127,7 +204,7 @@ final class Leaf extends Canvas implements Host {
         int k = 0, a = 0, x = 0;
         for (int i = 0; i <= body.length(); i++) {
             char c = i < body.length() ? body.charAt(i) : '\n';
-            int cw = c == '\n' ? 0 : f.charWidth(c);
+            int cw = c == '\n' ? 0 : cw(f, c);
             if (c == '\n' || x + cw > w && i > a) {
                 out[k++] = body.substring(a, i);
                 a = c == '\n' ? i + 1 : i;
@@ -155,20 +232,21 @@ final class Leaf extends Canvas implements Host {
     }
 
     /** Height of the status line above the page. */
-    static int statusHeight() {
-        return small().getHeight() + 3;
+    int statusHeight() {
+        return fh(small()) + 3;
     }
 
     int lineHeight() {
-        return font.getHeight() + Rules.lineGap(font.getHeight(), spacing);
+        int h = fh(font);
+        return h + Rules.lineGap(h, spacing);
     }
 
     /** The panel's geometry on a screen h pixels high; lists of chapters, bookmarks and texts fill it. */
     private void measure(int h) {
         Font f = ui();
-        hh = f.getHeight() + 4;
-        rh = tall ? hh + small().getHeight() + 2 : hh;
-        bar = small().getHeight() + 4;
+        hh = fh(f) + 4;
+        rh = tall ? hh + fh(small()) + 2 : hh;
+        bar = fh(small()) + 4;
         int room = h - hh - bar;
         shown = room / rh;
         boolean fill = panel == TOC || panel == MARKS || panel == TEXT || panel == FAIL;
@@ -192,9 +270,23 @@ final class Leaf extends Canvas implements Host {
     public void paint(Graphics g) {
         synchronized (book) {
             try {
+                if (gl != null) { // a first pass asks for the glyphs, read chunk by chunk before they are drawn
+                    collect = true;
+                    draw(g);
+                    collect = false;
+                    gl.fetch();
+                }
                 draw(g);
-            } catch (Throwable e) { // show why, on this very paint
-                app.fail(e);
+            } catch (Throwable e) { // show why, on this very paint; damaged glyphs give way to the phone's fonts
+                collect = false;
+                if (gl != null && Book.BAD_FONT.equals(e.getMessage())) {
+                    gl.dropFont();
+                    glyphs = null;
+                    setSize(1);
+                    app.note(Book.BAD_FONT, 2 * TomeView.NOTE_MS);
+                } else {
+                    app.fail(e);
+                }
                 try {
                     draw(g);
                 } catch (Throwable again) {
@@ -224,40 +316,40 @@ final class Leaf extends Canvas implements Host {
             book.show(book.start);
         }
         Font small = small();
-        g.setFont(small);
         g.setColor(dim);
-        int m = book.margin, x = w - m, gap = small.getHeight() / 2;
-        g.drawString(clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
-        x -= small.stringWidth("00:00") + gap;
+        int m = book.margin, x = w - m, gap = fh(small) / 2;
+        str(g, small, clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
+        x -= sw(small, "00:00") + gap;
         String where = (auto ? "自动 " : "") + (counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille()));
-        g.drawString(where, x, 1, Graphics.TOP | Graphics.RIGHT);
-        x -= small.stringWidth(where) + gap;
-        g.drawString(fit(small, book.statusTitle(), x - m), m, 1, ANCHOR);
+        if (x - sw(small, where) < m) where = ""; // large glyphs on a narrow screen: the clock alone
+        str(g, small, where, x, 1, Graphics.TOP | Graphics.RIGHT);
+        x -= sw(small, where) + gap;
+        str(g, small, fit(small, book.statusTitle(), x - m), m, 1, ANCHOR);
         g.drawLine(0, top - 2, w, top - 2);
 
         int lh = lineHeight();
         for (int i = 0; i < book.count; i++) {
             String s = book.lines[i];
             int k = book.kind[i];
-            g.setFont((k & Book.HEAD) != 0 ? bold : font);
+            Font f = (k & Book.HEAD) != 0 ? bold : font;
             g.setColor((k & (Book.TAIL | Book.LEAD)) != 0 ? dim : ink);
-            int[] xs = book.place(i);
-            for (int j = 0; j < s.length(); j++) {
-                char c = s.charAt(j);
-                if (c > ' ' && c != '\u3000') g.drawChar(c, m + xs[j], top + i * lh, ANCHOR);
+            if (collect) {
+                gl.want(s);
+                continue;
             }
+            int[] xs = book.place(i);
+            for (int j = 0; j < s.length(); j++) chr(g, f, s.charAt(j), m + xs[j], top + i * lh);
         }
         String t = toast; // the reader's thread lets it go without the lock
         if (t != null && panel == PAGE) {
             if (toastUntil == UNSHOWN) toastUntil = System.currentTimeMillis() + toastMs;
             Font f = ui();
-            int tw = f.stringWidth(t) + 8, th = f.getHeight() + 6, ty = h - th - 4;
+            int tw = sw(f, t) + 8, th = fh(f) + 6, ty = h - th - 4;
             g.setColor(Look.colour(scheme, 0));
             g.fillRect((w - tw) / 2, ty, tw, th);
             g.setColor(ink);
             g.drawRect((w - tw) / 2, ty, tw - 1, th - 1);
-            g.setFont(f);
-            g.drawString(t, (w - tw) / 2 + 4, ty + 3, ANCHOR);
+            str(g, f, t, (w - tw) / 2 + 4, ty + 3, ANCHOR);
         }
     }
 
@@ -265,9 +357,9 @@ final class Leaf extends Canvas implements Host {
      * s, or as much of it as fits in room pixels followed by "…" (no blank before it). The mark of a
      * chapter carried over from the volume before, "（续）", is kept at the end.
      */
-    static String fit(Font f, String s, int room) {
+    String fit(Font f, String s, int room) {
         String t = s, tail = s.endsWith("（续）") ? "…（续）" : "…";
-        for (int k = s.length() - tail.length() + 1; k > 0 && f.stringWidth(t) > room; ) {
+        for (int k = s.length() - tail.length() + 1; k > 0 && sw(f, t) > room; ) {
             do k--;
             while (k > 0 && (s.charAt(k - 1) == ' ' || s.charAt(k - 1) == '\u3000'));
             t = s.substring(0, k) + tail;
@@ -282,9 +374,8 @@ final class Leaf extends Canvas implements Host {
         g.fillRect(0, y, w, h - y);
         g.setColor(ink);
         if (y > 0) g.drawLine(0, y, w, y);
-        g.setFont(f);
-        g.drawString(fit(f, title, w - 2 * m), m, y + 2, ANCHOR);
-        if (panel == TOC) g.drawString((sel + 1) + " / " + n, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
+        str(g, f, fit(f, title, w - 2 * m), m, y + 2, ANCHOR);
+        if (panel == TOC) str(g, f, (sel + 1) + " / " + n, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
         g.setColor(dim);
         g.drawLine(0, y + hh - 1, w, y + hh - 1);
         if (panel == TOC && base != top) {
@@ -302,41 +393,38 @@ final class Leaf extends Canvas implements Host {
             }
             String it = items[i - base];
             int nl = it.indexOf('\n'), room = w - 2 * m;
-            g.setFont(f);
             g.setColor(fg);
             if (panel == TOC) { // where each chapter begins, so that titles alike are told apart; the chapter read marked
                 String at = Rules.percent(book.permille(book.at[i]));
-                g.drawString(at, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
-                room -= f.stringWidth(at) + m;
+                str(g, f, at, w - m, y + 2, Graphics.TOP | Graphics.RIGHT);
+                room -= sw(f, at) + m;
                 if (i == here) g.fillRect(0, y + 2, MARGIN, hh - 4);
             }
-            g.drawString(fit(f, nl < 0 ? it : it.substring(0, nl), room), m, y + 2, ANCHOR);
+            str(g, f, fit(f, nl < 0 ? it : it.substring(0, nl), room), m, y + 2, ANCHOR);
             if (nl >= 0) {
-                g.setFont(s);
                 g.setColor(note);
-                g.drawString(fit(s, it.substring(nl + 1), w - 2 * m), m, y + hh, ANCHOR);
+                str(g, s, fit(s, it.substring(nl + 1), w - 2 * m), m, y + hh, ANCHOR);
             }
         }
         g.setColor(ink);
         if (panel == JUMP || panel == PACE) { // the gauge, in the row under the figure
             int gy = sheet + hh + rh + rh / 2 - 4, gw = w - 4 * m;
             g.drawRect(2 * m, gy, gw - 1, 7);
-            g.fillRect(2 * m, gy, panel == JUMP ? gw * value / 1000 : gw * (value - Saved.FASTEST)
-                    / (Saved.SLOWEST - Saved.FASTEST), 8);
+            g.fillRect(2 * m, gy, panel == JUMP ? gw * value / 1000 : gw * (value - Book.FASTEST)
+                    / (Book.SLOWEST - Book.FASTEST), 8);
         }
         if (top > 0 || top + shown < n) { // a scroll bar when not everything shows
             int all = shown * rh;
             g.fillRect(w - 3, sheet + hh + all * top / n, 3, all * shown / n + 1);
         }
-        g.setFont(s);
         y = h - bar;
         g.setColor(dim);
         g.drawLine(0, y, w, y);
         g.setColor(ink);
         y += 2;
-        if (left != null) g.drawString(left, m, y, ANCHOR);
-        if (middle != null) g.drawString(middle, w / 2, y, Graphics.TOP | Graphics.HCENTER);
-        g.drawString(panel == FAIL ? "退出" : "返回", w - m, y, Graphics.TOP | Graphics.RIGHT);
+        if (left != null) str(g, s, left, m, y, ANCHOR);
+        if (middle != null) str(g, s, middle, (w - sw(s, middle)) / 2, y, ANCHOR);
+        str(g, s, panel == FAIL ? "退出" : "返回", w - m, y, Graphics.TOP | Graphics.RIGHT);
     }
 
     // ---- keys
@@ -378,7 +466,7 @@ final class Leaf extends Canvas implements Host {
                 else if (key == KEY_NUM7 || key == KEY_NUM9) app.tenth(key == KEY_NUM9 ? 1 : -1);
                 else if (key == KEY_NUM1 || key == KEY_NUM3) app.turn(key == KEY_NUM3 ? 2 : -2);
                 else if (key == KEY_NUM0) app.mark();
-                else if (key == KEY_STAR) app.font((size + 1) % 3);
+                else if (key == KEY_STAR) app.font((size + 1) % (glyphs == null ? 3 : 3 + glyphs.sizes));
                 else if (key == KEY_POUND) app.scheme();
             }
         } catch (Throwable e) {
@@ -426,7 +514,7 @@ final class Leaf extends Canvas implements Host {
 
     private void gauge(int x) throws IOException {
         int m = 4 * MARGIN, gw = getWidth() - 2 * m, v = x - m < 0 ? 0 : x - m > gw ? gw : x - m;
-        app.gauge(panel, panel == JUMP ? v * 1000 / gw : Saved.FASTEST + (v * (Saved.SLOWEST - Saved.FASTEST) + gw / 2)
+        app.gauge(panel, panel == JUMP ? v * 1000 / gw : Book.FASTEST + (v * (Book.SLOWEST - Book.FASTEST) + gw / 2)
                 / gw, false);
     }
 

@@ -17,7 +17,8 @@ import javax.microedition.rms.RecordStore;
  */
 public class TomeView extends MIDlet implements Runnable, CommandListener {
     private static final String STORE = "shuxia";
-    private static final int TICK = 200, NOTE_MS = 1500;
+    private static final int TICK = 200;
+    static final int NOTE_MS = 1500;
 
     // What the menu offers, in its order; 目录 only in a volume with chapters, and the colours item
     // names the scheme in use.
@@ -27,7 +28,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     private Display display;
     private Leaf leaf;
     private Book book;
-    private Saved saved; // null until the store was read: nothing is saved before that
+    private boolean loaded; // false until the store was read: nothing is saved before that
     private int key;
     private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
     private int from; // where 跳转 opened, in tenths of a percent
@@ -56,17 +57,22 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             } catch (IOException e) { // the text reads on without chapters; say why there are none
                 bad = e.getMessage();
             }
+            try {
+                leaf.glyphs = book.font() ? book : null;
+            } catch (IOException e) { // the phone's fonts draw it
+                bad = e.getMessage();
+            }
             if (bad != null) note(bad, 2 * NOTE_MS);
             key = book.info.hashCode() ^ book.title.hashCode();
             load();
             // Everything the first layout depends on is in place before the canvas may lay out.
-            leaf.scheme = saved.scheme;
-            leaf.spacing = saved.spacing;
-            leaf.margins = saved.margins;
-            leaf.counts = saved.counts;
-            book.start = saved.pos < book.flow() ? saved.pos : 0;
+            leaf.scheme = book.savedScheme;
+            leaf.spacing = book.savedSpacing;
+            leaf.margins = book.savedMargins;
+            leaf.counts = book.savedCounts;
+            book.start = book.savedPos < book.flow() ? book.savedPos : 0;
             leaf.ready = true;
-            leaf.setSize(saved.font);
+            leaf.setSize(book.savedFont);
             running = true;
             new Thread(this).start();
         } catch (Throwable e) {
@@ -119,7 +125,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
                 paint = true;
             }
             if (leaf.auto && now >= due) {
-                due = now + 1000L * saved.pace;
+                due = now + 1000L * book.pace;
                 paint = true;
                 synchronized (book) {
                     try {
@@ -137,7 +143,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
         dirty = true;
     }
 
-    private void note(String s, int ms) {
+    void note(String s, int ms) {
         leaf.toastMs = ms;
         leaf.toastUntil = Leaf.UNSHOWN; // until it is drawn
         leaf.toast = s;
@@ -176,8 +182,8 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     /** Adds a bookmark at this page unless one is already there or the list is full, and says which on the page. */
     synchronized void mark() {
         boolean have = false;
-        for (int i = 0; i < saved.marks; i++) have |= saved.at[i] == book.start;
-        boolean added = !have && saved.add(book.start, book.excerpt(Saved.NOTE));
+        for (int i = 0; i < book.marks; i++) have |= book.markAt[i] == book.start;
+        boolean added = !have && book.addMark(book.start, book.excerpt(Book.NOTE));
         dirty |= added;
         note(have ? "书签已在" : added ? "已加书签" : "书签已满", NOTE_MS);
     }
@@ -218,16 +224,18 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             return;
         }
         if (panel == Leaf.FONTS) {
-            if (i > 2) { // the next spacing, margins or count, the page laid out again behind the panel
+            int k = leaf.glyphs == null ? 0 : leaf.glyphs.sizes;
+            if (i >= k + 3) { // the next spacing, margins or count, the page laid out again behind the panel
+                i -= k;
                 if (i == 3) leaf.spacing = (leaf.spacing + 1) % 3;
                 else if (i == 4) leaf.margins = (leaf.margins + 1) % 3;
                 else leaf.counts ^= 1;
                 leaf.relay();
                 moved();
-                fonts(i);
+                fonts(i + k);
                 return;
             }
-            font(i);
+            font(i < k ? i + 3 : i - k); // the volume's own sizes first, then the phone's
         } else if (panel == Leaf.MARKS && i == 0) {
             mark();
         } else if (panel == Leaf.ASK) {
@@ -235,7 +243,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             else name();
             return;
         } else {
-            book.turnTo(panel == Leaf.MARKS ? saved.at[i - 1] : book.at[i]);
+            book.turnTo(panel == Leaf.MARKS ? book.markAt[i - 1] : book.at[i]);
             moved();
         }
         leaf.close();
@@ -256,18 +264,19 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             from = book.permille(book.start);
             gauge(Leaf.JUMP, from, false);
         } else if (what == FONT) {
-            fonts(leaf.size);
+            fonts(leaf.size > 2 ? leaf.size - 3 : leaf.size + (leaf.glyphs == null ? 0 : leaf.glyphs.sizes));
         } else if (what == SCHEME) { // the menu stays, naming the scheme now in use over the page drawn in it
             scheme();
             menu(SCHEME - first);
         } else if (what == MARKS) {
             listMarks(0);
         } else if (what == PACE) {
-            gauge(Leaf.PACE, saved.pace, false);
+            gauge(Leaf.PACE, book.pace, false);
         } else if (what == INFO) {
             leaf.text(Leaf.TEXT, "信息", "书名：" + book.name() + "\n作者：" + book.author + "\n制作：" + book.maker
                     + "\n字数：" + book.letters() + "\n位置：" + Rules.percent(book.pagePermille())
-                    + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : ""));
+                    + (book.volumes > 0 ? "\n第 " + book.volume + " 卷 / 共 " + book.volumes + " 卷" : "")
+                    + (leaf.glyphs != null ? "\n\n" + leaf.glyphs.notice : ""));
         } else if (what == HELP) {
             leaf.text(Leaf.TEXT, "帮助", help());
         } else if (what == EXIT) {
@@ -280,9 +289,13 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * counts (the volume's percent or the chapter's pages), each naming the one in use.
      */
     private void fonts(int chosen) {
-        leaf.open(Leaf.FONTS, "字体", new String[] {"小", "中", "大", "行距：" + Look.pick("紧凑适中宽松", leaf.spacing),
-                "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"},
-                chosen, "选择", null);
+        Book g = leaf.glyphs;
+        int k = g == null ? 0 : g.sizes;
+        String[] items = new String[k + 6], rest = {"小", "中", "大", "行距：" + Look.pick("紧凑适中宽松", leaf.spacing),
+                "边距：" + "窄中宽".charAt(leaf.margins), leaf.counts > 0 ? "进度：本章" : "进度：全卷"};
+        for (int i = 0; i < k; i++) items[i] = "内置 " + g.px(i);
+        System.arraycopy(rest, 0, items, k, 6);
+        leaf.open(Leaf.FONTS, "字体", items, chosen, "选择", null);
     }
 
     /** The keys and touches that do something in this volume. */
@@ -313,10 +326,10 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             leaf.open(Leaf.JUMP, "跳转", new String[] {Rules.percent(v), "", "4 6：减、加 1%", "2 8：减、加 10%"}, 0, "跳转",
                     null);
         } else {
-            v = v < Saved.FASTEST ? Saved.FASTEST : v > Saved.SLOWEST ? Saved.SLOWEST : v;
+            v = v < Book.FASTEST ? Book.FASTEST : v > Book.SLOWEST ? Book.SLOWEST : v;
             if (go) {
                 synchronized (this) {
-                    saved.pace = v;
+                    book.pace = v;
                     dirty = true;
                 }
                 leaf.close();
@@ -335,15 +348,15 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * then its first words (and the chapter after them, when a name took its place).
      */
     private void listMarks(int chosen) throws IOException {
-        int m = saved.marks;
-        String[] names = book.names(saved.at, m), items = new String[m + 1];
+        int m = book.marks;
+        String[] names = book.names(book.markAt, m), items = new String[m + 1];
         items[0] = "添加书签";
         for (int i = 0; i < m; i++) {
-            String name = saved.name[i];
-            items[i + 1] = (name.length() > 0 ? name : names[i]) + " · " + Rules.percent(book.permille(saved.at[i])) + "\n"
-                    + saved.note[i] + (name.length() > 0 ? " · " + names[i] : "");
+            String name = book.markName[i];
+            items[i + 1] = (name.length() > 0 ? name : names[i]) + " · " + Rules.percent(book.permille(book.markAt[i])) + "\n"
+                    + book.markNote[i] + (name.length() > 0 ? " · " + names[i] : "");
         }
-        leaf.open(Leaf.MARKS, "书签 " + m + " / " + Saved.MAX_MARKS, items, chosen < m ? chosen : m, "选择",
+        leaf.open(Leaf.MARKS, "书签 " + m + " / " + Book.MAX_MARKS, items, chosen < m ? chosen : m, "选择",
                 m > 0 ? "#删除/命名" : null);
     }
 
@@ -357,7 +370,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     private void unmark(int i) throws IOException {
         synchronized (this) {
-            saved.remove(i);
+            book.removeMark(i);
             dirty = true;
         }
         listMarks(i + 1);
@@ -369,7 +382,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
      * chapter again.
      */
     private void name() {
-        TextBox b = new TextBox("书签命名", saved.name[asked], Saved.NOTE, TextField.ANY);
+        TextBox b = new TextBox("书签命名", book.markName[asked], Book.NOTE, TextField.ANY);
         b.addCommand(new Command("确定", Command.OK, 1));
         b.setCommandListener(this);
         display.setCurrent(b);
@@ -377,7 +390,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     /** The editor's 确定: the name kept, back to the bookmark list. */
     public void commandAction(Command c, Displayable d) {
-        saved.name[asked] = ((TextBox) d).getString();
+        book.markName[asked] = ((TextBox) d).getString();
         moved();
         synchronized (book) {
             try {
@@ -409,18 +422,15 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     }
 
     private void load() {
-        saved = new Saved();
+        loaded = true;
+        book.restore(null, key);
         RecordStore rs = null;
         try {
             rs = RecordStore.openRecordStore(STORE, true);
             int[] ids = ids(rs);
             // Take the newest record that this reader understands.
             for (int i = ids.length - 1; i >= 0; i--) {
-                Saved s = Saved.decode(rs.getRecord(ids[i]), key);
-                if (s != null) {
-                    saved = s;
-                    return;
-                }
+                if (book.restore(rs.getRecord(ids[i]), key)) return;
             }
         } catch (Exception e) { // an unreadable store: start afresh
         } finally {
@@ -436,15 +446,15 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     void save(boolean always) {
         byte[] b;
         synchronized (this) {
-            if (saved == null || !dirty && !always) return;
+            if (!loaded || !dirty && !always) return;
             dirty = false;
-            saved.pos = book.start;
-            saved.font = leaf.size;
-            saved.scheme = leaf.scheme;
-            saved.spacing = leaf.spacing;
-            saved.margins = leaf.margins;
-            saved.counts = leaf.counts;
-            b = saved.encode(key);
+            book.savedPos = book.start;
+            book.savedFont = leaf.size;
+            book.savedScheme = leaf.scheme;
+            book.savedSpacing = leaf.spacing;
+            book.savedMargins = leaf.margins;
+            book.savedCounts = leaf.counts;
+            b = book.record(key);
         }
         synchronized (STORE) {
             RecordStore rs = null;

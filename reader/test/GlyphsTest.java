@@ -39,6 +39,12 @@ public class GlyphsTest {
         }
     }
 
+    /** The volume's font as the reader reads it from e, or null when e carries none. */
+    static Book open(Host e) throws IOException {
+        Book b = new Book(e);
+        return b.font() ? b : null;
+    }
+
     /**
      * The entries the maker wrote for its own test (tests/packaging/glyph_entry_test.cc): sizes a (8 px, cells
      * of 8 x 10) and b (16 px, 16 x 24, in two chunks), glyphs drawn by pattern().
@@ -57,10 +63,10 @@ public class GlyphsTest {
     }
 
     /** Whether the glyph of c in the size in use is the pattern, pixel for pixel. */
-    static void assertDrawn(Glyphs g, char c) throws IOException {
-        int o = g.cell(c), w = g.w;
+    static void assertDrawn(Book g, char c) throws IOException {
+        int o = g.cell(c), w = g.gw;
         assertTrue("no cell for " + c, o >= 0);
-        for (int y = 0; y < g.h; y++) {
+        for (int y = 0; y < g.gh; y++) {
             for (int x = 0; x < w; x++) {
                 int i = y * w + x;
                 assertEquals(c + " at " + x + "," + y, pattern(c, x, y), (g.cells[o + (i >> 3)] << (i & 7) & 0x80) != 0);
@@ -71,14 +77,14 @@ public class GlyphsTest {
     @Test
     public void readsWhatTheMakerWrote() throws IOException {
         Entries e = golden();
-        Glyphs g = Glyphs.open(e);
+        Book g = open(e);
         assertEquals("A：字形 a\nB：字形 b", g.notice);
         assertEquals(2, g.sizes);
         assertEquals(8, g.px(0));
         assertEquals(16, g.px(1));
 
         g.use(0, 65536);
-        assertArrayEquals(new int[] {8, 10, 8, 10}, new int[] {g.w, g.h, g.base, g.rec});
+        assertArrayEquals(new int[] {8, 10, 8, 10}, new int[] {g.gw, g.gh, g.gBase, g.rec});
         assertEquals(8, g.advance('中'));
         assertEquals(4, g.advance('A'));
         assertEquals("no such glyph in the volume", 0, g.advance('，'));
@@ -90,7 +96,7 @@ public class GlyphsTest {
         assertEquals(a.length(), e.opened("/4a0"));
 
         g.use(1, 65536);
-        assertArrayEquals(new int[] {16, 24, 18, 48}, new int[] {g.w, g.h, g.base, g.rec});
+        assertArrayEquals(new int[] {16, 24, 18, 48}, new int[] {g.gw, g.gh, g.gBase, g.rec});
         assertEquals(16, g.advance('好'));
         assertEquals(8, g.advance('7'));
         assertEquals(0, g.advance('A'));
@@ -104,7 +110,7 @@ public class GlyphsTest {
     @Test
     public void fetchesWhatAPageAsksForOneChunkAtATime() throws IOException {
         Entries e = golden();
-        Glyphs g = Glyphs.open(e);
+        Book g = open(e);
         g.use(1, 65536);
         String page = "好中书。0123456789 ~";
         g.want(page);
@@ -121,7 +127,7 @@ public class GlyphsTest {
     @Test
     public void aSmallCacheReusesTheOldestCells() throws IOException {
         Entries e = golden();
-        Glyphs g = Glyphs.open(e);
+        Book g = open(e);
         g.use(1, 2 * 48 + 47); // two cells
         assertEquals(96, g.cells.length);
         assertDrawn(g, '中');
@@ -139,7 +145,7 @@ public class GlyphsTest {
 
     @Test
     public void aVolumeWithoutItsOwnFont() throws IOException {
-        assertNull(Glyphs.open(new Entries()));
+        assertNull(open(new Entries()));
     }
 
     /** An index as the maker writes it: one size of cells w x h, n characters from U+4E00 on. */
@@ -180,14 +186,14 @@ public class GlyphsTest {
 
     static void assertDamaged(String why, Entries e) {
         try {
-            Glyphs g = Glyphs.open(e);
+            Book g = open(e);
             for (int s = 0; s < g.sizes; s++) {
                 g.use(s, 4096);
                 for (char c = 0x4E00; c < 0x4E10; c++) g.cell(c);
             }
             fail(why + ": read as sound");
         } catch (IOException x) {
-            assertEquals(why, Glyphs.BAD, x.getMessage());
+            assertEquals(why, Book.BAD_FONT, x.getMessage());
         }
     }
 
@@ -196,7 +202,7 @@ public class GlyphsTest {
         Object[][] indexes = {
             {"another version", index(2, 4, 1, 12, 12, 10, 100)},
             {"no characters", index(1, 0, 1, 12, 12, 10, 100)},
-            {"more characters than a phone holds", index(1, Glyphs.MAX_GLYPHS + 1, 1, 12, 12, 10, 100)},
+            {"more characters than a phone holds", index(1, Book.MAX_GLYPHS + 1, 1, 12, 12, 10, 100)},
             {"no sizes", index(1, 4, 0, 12, 12, 10, 100)},
             {"too many sizes", index(1, 4, 9, 12, 12, 10, 100)},
             {"an empty cell", index(1, 4, 1, 0, 12, 10, 100)},
@@ -225,7 +231,7 @@ public class GlyphsTest {
             assertDamaged("characters " + i, e);
         }
         e.bytes.put("/4", withChars(new byte[] {0, 0x4E, 0, 1})); // 一 and 丁: sound
-        assertEquals(1, Glyphs.open(e).sizes);
+        assertEquals(1, open(e).sizes);
 
         byte[] notice = index(1, 4, 1, 12, 12, 10, 100);
         notice[3] = (byte) 0xFF; // not modified UTF-8
@@ -239,7 +245,7 @@ public class GlyphsTest {
         e.bytes.put("/4a1", new byte[6 * 18 - 1]);
         assertDamaged("the last chunk cut short", e);
         e.bytes.put("/4a1", new byte[6 * 18]);
-        Glyphs g = Glyphs.open(e);
+        Book g = open(e);
         g.use(0, 4096);
         for (char c = 0x4E00; c < 0x4E10; c++) assertTrue(g.cell(c) >= 0);
 
@@ -270,7 +276,7 @@ public class GlyphsTest {
             }
             e.bytes.put(name, b);
             try {
-                Glyphs g = Glyphs.open(e);
+                Book g = open(e);
                 for (int s = 0; s < g.sizes; s++) {
                     g.use(s, r.nextInt(3000));
                     g.want("中文书。好0123456789~");
@@ -281,7 +287,7 @@ public class GlyphsTest {
                     }
                 }
             } catch (IOException x) {
-                assertEquals(Glyphs.BAD, x.getMessage());
+                assertEquals(Book.BAD_FONT, x.getMessage());
             }
         }
     }

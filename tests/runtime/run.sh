@@ -81,12 +81,14 @@ for i in $(seq 1 300); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose
 # deflated as fast as the tool can, with its .jad; and the novel 60 times over, each time under a heading of
 # its own, deflated as hard as it can and split into two volumes, the second beginning inside a chapter.
 book novel 江湖夜雨记 无名氏 --level 1 --jad <"$here/books/novel.txt"
+# The novel again with its own font, at three sizes: the reader opens in the first.
+book glyphs 江湖夜雨记 无名氏 --font 12,16,24 <"$here/books/novel.txt"
 for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
   book saga 江湖夜雨全集 无名氏 --size 200k --level 12
 # The saga again with every book option of the command line: converted to traditional characters, reflowed and
-# tidied, in volumes of at most 30000 characters and 25 KB, reader included, each ending before a heading.
+# tidied, in volumes of at most 30000 characters and 28 KB, reader included, each ending before a heading.
 for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
-  book options 江湖夜雨全集 无名氏 --chars 30000 --max-jar 25K --chapter-cuts --convert s2t --reflow --tidy
+  book options 江湖夜雨全集 无名氏 --chars 30000 --max-jar 28K --chapter-cuts --convert s2t --reflow --tidy
 # The essays 960 times over as one volume: over two megabytes of text, deflated in pieces joined into one stream.
 for i in $(seq 1 960); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book whole 古文全集 佚名
 # The novel as an EPUB made by pandoc, its title and author in its metadata and its chapters under titles that
@@ -116,7 +118,7 @@ unzip -p "$(vol epub)" 2 | grep "一　少年沈默" >/dev/null || fail_setup "t
 [ -n "$(vol saga 2)" ] || fail_setup "the saga did not make two volumes"
 unzip -p "$(vol saga 2)" 2 | grep "（续）" >/dev/null || fail_setup "the saga's second volume does not begin inside a chapter"
 [ -n "$(vol options 3)" ] || fail_setup "the book options made fewer than three volumes"
-for v in "$out/vol/options"/*/*.jar; do [ "$(stat -c %s "$v")" -le 25600 ] || fail_setup "$v is over 25 KB"; done
+for v in "$out/vol/options"/*/*.jar; do [ "$(stat -c %s "$v")" -le 28672 ] || fail_setup "$v is over 28 KB"; done
 unzip -p "$(vol options 2)" 2 | grep "（续）" >/dev/null && fail_setup "the options' second volume does not begin at a heading"
 [ "$(unzip -p "$(vol whole)" 1 | wc -c)" -gt $((2 << 20)) ] || fail_setup "the whole book is not over two megabytes of text"
 
@@ -138,6 +140,9 @@ probe_jar() { # probe_jar VOLUME_JAR SETUP -> path of a probe jar showing that v
     # The chapter list and which volume this is, where the volume has them.
     if unzip -l "$jar" 2 >/dev/null 2>&1; then unzip -q -o "$jar" 2 -d "$dir" && entries+=(2); fi
     if unzip -l "$jar" 3 >/dev/null 2>&1; then unzip -q -o "$jar" 3 -d "$dir" && entries+=(3); fi
+    # The volume's own font, where it carries one.
+    local glyph
+    for glyph in $(unzip -Z1 "$jar" | grep '^4'); do unzip -q -o "$jar" "$glyph" -d "$dir" && entries+=("$glyph"); done
     printf '%s\n' "$setup" >"$dir/p"
     (cd "$dir" && jar cfm "$dir.jar.tmp" "$out/probe/manifest" ./*.class "${entries[@]}") && mv "$dir.jar.tmp" "$dir.jar"
   fi
@@ -162,12 +167,14 @@ xkey() {
     *) echo "$1" ;;
   esac
 }
+# With hide set, the runtime runs in a mount namespace of its own where no folder holds a CJK font (hide-cjk.sh).
 run() { # run TAG JAR [keys...]: pictures TAG.first.png, TAG.N.png (each "shot"), TAG.png (the end)
-  local tag=$1 jar=$2 rc k steps=()
+  local tag=$1 jar=$2 rc k steps=() launch=()
   shift 2
   for k in "$@"; do steps+=("$(xkey "$k")"); done
+  [ -z "${hide:-}" ] || launch=(unshare -m "$here/hide-cjk.sh")
   EMU=$emu LCD_W=${size%x*} LCD_H=${size#*x} RUNTIMES=$runtimes WORKDIR=${phone:-} \
-    "$drivers/run-midlet.sh" "$jar" "$dir/$tag.png" "${steps[@]}" >"$dir/$tag.out" 2>&1
+    "${launch[@]}" "$drivers/run-midlet.sh" "$jar" "$dir/$tag.png" "${steps[@]}" >"$dir/$tag.out" 2>&1
   rc=$?
   grep -o "first frame after [0-9.]*s" "$dir/$tag.log" | sed "s|^|$emu $size $scenario/$tag |" >>"$out/frames.txt"
   if [ $rc -ne 0 ] && ! { [ "${exits:-}" = "$tag" ] && grep -q 'emulator exited during the run' "$dir/$tag.log" &&
@@ -181,7 +188,7 @@ pic() { echo "$dir/$1.png"; }
 # left TAG: the MIDlet ended itself during run TAG. FreeJ2ME then exits, so the run has no last picture;
 # MicroEmulator goes back to its launcher and logs the MIDlet's notifyDestroyed.
 left() { [ ! -f "$dir/$1.png" ] || { [ "$emu" = microemu ] && grep -q '^notifyDestroyed' "$dir/$1.log"; }; }
-# The status line's clock (HH:MM at its right end) differs between pictures taken in different minutes: a
+# The status line's clock (HH:MM at its right end, within clock_w by clock_h pixels) differs between pictures taken in different minutes: a
 # difference that lies only there is no difference then. A picture may show the minute before for a moment.
 minutes() { local t; t=$(stat -c %Y "$1"); echo "$(((t - 3) / 60)) $((t / 60))"; }
 clock_only() { # clock_only A B: the pictures differ only where the clock is, and were taken minutes apart
@@ -190,7 +197,7 @@ clock_only() { # clock_only A B: the pictures differ only where the clock is, an
   box=$(convert "$1" "$2" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null) || return 1
   w=$(identify -format '%w' "$1")
   [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  ((BASH_REMATCH[3] >= w - 56 && BASH_REMATCH[4] + BASH_REMATCH[2] <= 24))
+  ((BASH_REMATCH[3] >= w - ${clock_w:-56} && BASH_REMATCH[4] + BASH_REMATCH[2] <= ${clock_h:-24}))
 }
 same() { # same A B WHAT: the two pictures are pixel-identical (the clock aside, a minute later)
   local a=$dir/$1.png b=$dir/$2.png n
@@ -254,6 +261,23 @@ if [ -n "$failed_units" ] && [ "$(echo "$failed_units" | wc -l)" -le "${RETRIES:
     else
       rerun="$rerun"$'\n'"RERUN: $emu $size $scenario failed its first run and passed its second; the first: $(grep -c '^FAIL ' "$out/first-run-$u.txt") failed, in $out/$emu/$size/$scenario.first-run:"$'\n'"$(grep '^FAIL ' "$out/first-run-$u.txt" | sed 's/^/  first run: /')"
     fi
+  done
+fi
+
+# The volume's own font draws the same screens on every runtime: each runtime's against the first's.
+if [[ glyphs =~ ${ONLY:-.} ]]; then
+  for size in $sizes; do
+    runs_at glyphs "$size" || continue
+    first=
+    for emu in $emus; do
+      [ -n "$first" ] || { first=$emu; continue; }
+      results=$out/results/$emu-$size-glyphs-across.txt dir=$out/$emu/$size/glyphs scenario=glyphs
+      : >"$results"
+      for i in 1 2 3 4 5 6; do
+        cp "$out/$first/$size/glyphs/hid.$i.png" "$dir/$first.$i.png" 2>/dev/null
+        clock_w=80 clock_h=30 same "$first.$i" "hid.$i" "picture $i equals $first's"
+      done
+    done
   done
 fi
 

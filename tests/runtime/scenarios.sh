@@ -12,7 +12,7 @@
 # 128x160; paging against the layout and the page's edges also at 240x400, 320x240 and 360x640; touch, a
 # turned screen and 64 bookmarks at 240x320, where their taps are aimed.
 
-SCENARIOS="marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned edges layout colours named"
+SCENARIOS="glyphs marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned edges layout colours named"
 
 rep() { # rep N KEY...: the keys N times
   local i n=$1
@@ -22,7 +22,7 @@ rep() { # rep N KEY...: the keys N times
 at() { [[ " $* " == *" $size "* ]]; }
 runs_at() { # runs_at SCENARIO SIZE
   case $1:$2 in
-    paging:* | edges:*) return 0 ;;
+    paging:* | edges:* | glyphs:480x800) return 0 ;;
     touch:240x320 | turned:240x320 | marks:240x320) return 0 ;;
     touch:* | turned:* | marks:*) return 1 ;;
     *:240x320 | *:176x208 | *:128x160) return 0 ;;
@@ -135,6 +135,35 @@ scenario_restart() {
   differ b.1 b.first "书签 lists the bookmark"
   same c.first b "the page turned just before the runtime was stopped comes back"
   same c a.1 "the bookmark survives two restarts"
+}
+
+# A volume with its own font, on a runtime that has no Chinese font: every character of the page, the status
+# line, the menu, 目录 and 帮助 is drawn from the volume's glyphs, so that the pages at 12, 16 and 24 px (the
+# first the one it opens in, * going on to the others) are those with the fonts present and those the probe
+# draws pixel by pixel from the glyphs; run.sh then holds every runtime's pictures to the first's. The same
+# novel without a font shows boxes there, unlike with the fonts present: the check can fail. With its first
+# chunk missing, the volume says 文件 4 已损坏 once and reads on in the phone's fonts, as the novel without one.
+scenario_glyphs() {
+  local v c p d=$dir/damaged.jar clock_w=80 clock_h=30 # the clock drawn 24 px high
+  v=$(vol glyphs)
+  c=$(vol novel)
+  p=$(probe_jar "$v" 30)
+  cp "$v" "$d" && zip -q -d "$d" 4a0 || { check FAIL "$scenario: setup" "could not remove a chunk from $d"; return; }
+  hide=1 run hid "$v" shot star shot star shot soft1 shot soft1 shot soft2 soft1 Up Up soft1 shot soft2 || return
+  run shown "$v" shot star shot star shot || return
+  hide=1 run probe "$p" shot star shot star shot || return
+  hide=1 run boxes "$c" || return
+  run control "$c" shot Down shot || return
+  run damaged "$d" shot Down shot || return
+  local i
+  for i in 1 2 3; do
+    same hid.$i shown.$i "page $i at the volume's size $i, the CJK fonts hidden, is the page with them"
+    same hid.$i probe.$i "page $i at the volume's size $i is the probe's drawing of the glyphs"
+  done
+  differ hid.2 hid.1 "* goes on to the volume's next size"
+  differ boxes control "without a font of its own the page differs where the CJK fonts are hidden"
+  differ damaged.first control.first "a chunk missing: the reader says so over the first page"
+  same damaged.2 control.2 "and reads on in the phone's fonts"
 }
 
 # The layout of verse and of mixed text, at medium and large sizes, against the probe. These volumes are short:
@@ -258,7 +287,7 @@ scenario_saga() {
 }
 
 # A volume made with every book option (traditional characters, reflowed, tidied, cut before a heading to fit
-# 25 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
+# 28 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
 # gives them; 目录 opens on its chapters.
 scenario_options() {
   local v p
