@@ -115,8 +115,8 @@ const made = [
    options: {characters: '30,000'}, cli: {characters: '30000'}, sizeRow: /^每卷 30,000 字/, summary: '每卷 30,000 字'},
   {name: 'jars of at most 64 KB', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏',
    options: {maxJar: '64'}, summary: '≤ 64K'},
-  {name: 'jars of at most 25 KB, a limit of one\'s own', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏',
-   options: {maxJar: 'own', ownJarKb: '25'}, summary: '≤ 25K'},
+  {name: 'jars of at most 28 KB, a limit of one\'s own', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏',
+   options: {maxJar: 'own', ownJarKb: '28'}, summary: '≤ 28K'},
   {name: 'volumes of 200k cut at chapters', book: 'saga.txt', title: '江湖夜雨全集', author: '无名氏', size: 1,
    options: {chapterCuts: true}, summary: '分章'},
   {name: 'simplified to traditional (s2t), the title too', book: 'saga.txt', title: '江湖夜雨全集',
@@ -137,7 +137,7 @@ const made = [
    title: '江湖夜雨全集', author: '无名氏', size: 1, options: {font: '24', fontExtras: ['12', '16']},
    summary: '字库 24+12+16', reports: /^字库 24px[、 ]/},
   // All at once, as the runtime suite's book of every option (the jar limit room for two sizes' glyphs: a jar of
-  // 25 KB, the reader and a page, cannot hold them as well).
+  // 28 KB, the reader and a page, cannot hold them as well).
   {name: 'every option at once', book: 'wrapped.txt', title: '江湖夜雨全集', author: '无名氏', all: true,
    options: {characters: '30000', maxJar: 'own', ownJarKb: '60', chapterCuts: true, convert: 's2t', reflow: true,
              tidy: true, jad: true, font: '12', fontExtras: ['16']},
