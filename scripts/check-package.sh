@@ -45,11 +45,11 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
 done
 echo "check-package: launcher, metadata, man pages, completion and icons are valid"
 
-zcat "$usr/share/doc/shuxia/changelog.gz" | head -n 1 | grep -qF "shuxia ($version)" ||
+grep -qF "shuxia ($version)" <<<"$(zcat "$usr/share/doc/shuxia/changelog.gz" | sed -n 1p)" ||
   fail "the change log's newest entry is not $version"
 grep -qF "<release version=\"$version\"" "${metainfo[@]}" || fail "the AppStream metadata lacks release $version"
 for program in shuxia shuxia-cli; do
-  "$usr/bin/$program" --version | grep -qE " $version\$" || fail "$program --version is not $version"
+  grep -qE " $version\$" <<<"$("$usr/bin/$program" --version)" || fail "$program --version is not $version"
 done
 echo "check-package: version $version everywhere"
 
@@ -76,7 +76,7 @@ for size in 默认 200k; do
   entries=$(unzip -Z1 "$jar" | sort)
   expected=$( (unzip -Z1 "$usr/share/shuxia/y.dat"; printf '0\n1\n3\n') | sort -u)
   [[ $entries == "$expected" ]] || fail "$jar holds: $entries"
-  unzip -p "$jar" META-INF/MANIFEST.MF | grep -q "^MIDlet-Name: 三字经" || fail "$jar: the manifest does not name 三字经"
+  grep -q "^MIDlet-Name: 三字经" <<<"$(unzip -p "$jar" META-INF/MANIFEST.MF)" || fail "$jar: the manifest does not name 三字经"
   [[ $(unzip -p "$jar" 1 | wc -c) -gt 2000 ]] || fail "$jar: the part text is too short for the sample book"
 done
 echo "check-package: the unpacked shuxia-cli made the sample book (one volume, and volumes of 200k)"
@@ -85,8 +85,9 @@ echo "check-package: the unpacked shuxia-cli made the sample book (one volume, a
 "$usr/bin/shuxia-cli" examples/sanzijing.txt --title 三字经 --author 王应麟 --font 12,24 --output-dir "$out/font" \
   >"$root/made" 2>"$root/said" || fail "shuxia-cli from the package failed on the sample book with --font 12,24"
 jar=$(sed -n 2p "$root/made")
+entries=$(unzip -Z1 "$jar")
 for entry in 4 4a0 4b0; do
-  unzip -Z1 "$jar" | grep -qx "$entry" || fail "$jar has no glyph entry $entry"
+  grep -qx "$entry" <<<"$entries" || fail "$jar has no glyph entry $entry"
 done
 grep -q ": 字库 12px、24px，缺 0 字 / font 12px, 24px, 0 characters missing$" "$root/said" ||
   fail "shuxia-cli did not report the font: $(cat "$root/said")"

@@ -55,7 +55,7 @@ CONF
 # source PACKAGE: unpacks Debian's source package PACKAGE under $src and prints its folder.
 source_of() {
   local package=$1 tree
-  tree=$(find "$src/$package" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n 1)
+  tree=$(find "$src/$package" -mindepth 1 -maxdepth 1 -type d -print -quit 2>/dev/null)
   if [[ -z $tree || ! -f $src/$package/.unpacked ]]; then
     fetch_sources
     rm -rf "${src:?}/$package"
@@ -73,7 +73,7 @@ source_of() {
         { log "cannot fetch the source of $package"; exit 1; }
     fi
     touch "$src/$package/.unpacked"
-    tree=$(find "$src/$package" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    tree=$(find "$src/$package" -mindepth 1 -maxdepth 1 -type d -print -quit)
   fi
   echo "$tree"
 }
