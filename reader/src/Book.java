@@ -796,6 +796,63 @@ final class Book {
         return xs;
     }
 
+    // ---- search
+
+    /** The word looked for; where it was last found (-1: nowhere), marked on the page while it shows. */
+    String word = "";
+    int hit = -1;
+    /**
+     * Where the search looks next, and where it began: through the end of the text (the closing line
+     * too), then from the start up to there. It reads through the page's window, as a page turns.
+     */
+    int sought, after;
+    private boolean seeking, turned;
+
+    void find(String w, int p) throws IOException {
+        word = w;
+        reach(sought = after = p);
+        hit = -1;
+        seeking = true;
+        turned = false;
+    }
+
+    boolean finding() {
+        return seeking;
+    }
+
+    void stopFinding() {
+        seeking = false;
+    }
+
+    /**
+     * Looks on for about ms milliseconds: 1 when the word is found (hit), -1 when it is nowhere in the
+     * text, 0 while it looks on.
+     */
+    int seek(int ms) throws IOException {
+        long stop = System.currentTimeMillis() + ms;
+        int size = word.length(), j;
+        for (int i = 1; seeking; i++) {
+            if (i % 4096 == 0 && System.currentTimeMillis() > stop) return 0;
+            keep = sought;
+            if (ch(sought) < 0) { // from the start, once
+                if (turned) break;
+                turned = true;
+                reach(sought = 0);
+            }
+            if (turned && sought >= after) break;
+            for (j = 0; j < size && ch(sought + j) == word.charAt(j); j++) {
+            }
+            if (j == size) {
+                hit = sought;
+                seeking = false;
+                return 1;
+            }
+            sought++;
+        }
+        seeking = false;
+        return -1;
+    }
+
     // ---- chapters
 
     /**

@@ -25,7 +25,7 @@ final class Leaf extends Canvas implements Host {
 
     /** Panels; 0 is the page. A panel lists items and may let the reader pick one. */
     static final int PAGE = 0, MENU = 1, FONTS = 2, MARKS = 3, JUMP = 4, TEXT = 5, FAIL = 6, TOC = 7, PACE = 8,
-            ASK = 9;
+            ASK = 9, FOUND = 10;
 
     private final TomeView app;
     final Book book;
@@ -320,7 +320,8 @@ final class Leaf extends Canvas implements Host {
         int m = book.margin, x = w - m, gap = fh(small) / 2;
         str(g, small, clock(), x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= sw(small, "00:00") + gap;
-        String where = (auto ? "自动 " : "") + (counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille()));
+        String where = book.finding() ? "查找 " + Rules.percent(book.permille(book.sought))
+                : (auto ? "自动 " : "") + (counts > 0 ? book.chapterPages() : Rules.percent(book.pagePermille()));
         if (x - sw(small, where) < m) where = ""; // large glyphs on a narrow screen: the clock alone
         str(g, small, where, x, 1, Graphics.TOP | Graphics.RIGHT);
         x -= sw(small, where) + gap;
@@ -338,7 +339,14 @@ final class Leaf extends Canvas implements Host {
                 continue;
             }
             int[] xs = book.place(i);
-            for (int j = 0; j < s.length(); j++) chr(g, f, s.charAt(j), m + xs[j], top + i * lh);
+            for (int j = 0, y = top + i * lh; j < s.length(); j++) {
+                char c = s.charAt(j);
+                int p = book.from[i] + j - book.hit, at = m + xs[j];
+                chr(g, f, c, at, y);
+                if (book.hit >= 0 && p >= 0 && p < book.word.length() && (k & Book.LEAD) == 0) { // the word found
+                    g.fillRect(at, y + lh - 2, cw(f, c), 2);
+                }
+            }
         }
         String t = toast; // the reader's thread lets it go without the lock
         if (t != null && panel == PAGE) {

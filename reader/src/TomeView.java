@@ -22,8 +22,9 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     // What the menu offers, in its order; 目录 only in a volume with chapters, and the colours item
     // names the scheme in use.
-    static final int TOC = 0, JUMP = 1, MARKS = 2, FONT = 3, SCHEME = 4, PACE = 5, INFO = 6, HELP = 7, EXIT = 8;
-    private static final String[] MENU = {"目录", "跳转", "书签", "字体", "", "自动翻页", "信息", "帮助", "退出"};
+    static final int TOC = 0, JUMP = 1, FIND = 2, MARKS = 3, FONT = 4, SCHEME = 5, PACE = 6, INFO = 7, HELP = 8,
+            EXIT = 9;
+    private static final String[] MENU = {"目录", "跳转", "查找", "书签", "字体", "", "自动翻页", "信息", "帮助", "退出"};
 
     private Display display;
     private Leaf leaf;
@@ -32,7 +33,8 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     private int key;
     private int first; // what the menu's first item does: 目录, or 跳转 when there are no chapters
     private int from; // where 跳转 opened, in tenths of a percent
-    private int asked; // the bookmark that 删除 or 命名 is asked about
+    private int asked; // the bookmark that 删除 or 命名 is asked about; -1 while the phone's editor asks for a word to find
+    private int origin; // the page a search began on, for 返回原处
 
     private boolean running, dirty;
     private long due; // when the next page turns by itself
@@ -107,29 +109,32 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     /**
      * Every tick: saves what changed, lets notes go, turns a page that is due, and repaints for that and
-     * for each new minute of the clock. The page turns under the book's lock, as keys turn it.
+     * for each new minute of the clock. The page turns under the book's lock, as keys turn it. While a
+     * search runs, it reads on for a tick at a time, under the lock, so that a key that stops it waits
+     * for the tick, and the status line shows how far it has come.
      */
     public void run() {
         long minute = -1;
         while (running) {
             try {
-                Thread.sleep(TICK);
+                Thread.sleep(book.finding() ? 10 : TICK);
             } catch (InterruptedException e) {
             }
             save(false);
             long now = System.currentTimeMillis();
-            boolean paint = now / 60000 != minute;
+            boolean paint = now / 60000 != minute, seeking = book.finding();
             minute = now / 60000;
             if (leaf.toast != null && now > leaf.toastUntil) {
                 leaf.toast = null;
                 paint = true;
             }
-            if (leaf.auto && now >= due) {
+            if (seeking || leaf.auto && now >= due) {
                 due = now + 1000L * book.pace;
                 paint = true;
                 synchronized (book) {
                     try {
-                        turned();
+                        if (seeking) sought(book.seek(TICK));
+                        else turned();
                     } catch (Throwable e) {
                         fail(e);
                     }
@@ -188,8 +193,12 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
         note(have ? "书签已在" : added ? "已加书签" : "书签已满", NOTE_MS);
     }
 
-    /** Stops pages turning by themselves; true when they were. */
+    /** Stops a search, or pages turning by themselves; true when one was running. */
     boolean stop() {
+        if (book.finding()) {
+            book.stopFinding();
+            return true;
+        }
         if (!leaf.auto) return false;
         leaf.auto = false;
         return true;
@@ -240,13 +249,30 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             mark();
         } else if (panel == Leaf.ASK) {
             if (i == 0) unmark(asked);
-            else name();
+            else edit("书签命名", book.markName[asked], Book.NOTE);
             return;
+        } else if (panel == Leaf.FOUND) {
+            if (i == 0) book.find(book.word, book.hit + 1);
+            else book.turnTo(origin);
+            moved();
         } else {
             book.turnTo(panel == Leaf.MARKS ? book.markAt[i - 1] : book.at[i]);
             moved();
         }
         leaf.close();
+    }
+
+    /**
+     * Where a search ended: the page where the word was found (1), marked, with the choice to find the
+     * next or to go back to where the search began; or a note that it is nowhere (-1).
+     */
+    private void sought(int found) throws IOException {
+        if (found < 0) note("没有找到：" + book.word, NOTE_MS);
+        if (found <= 0) return;
+        book.go(book.hit);
+        moved();
+        leaf.open(Leaf.FOUND, book.hit < book.after ? "已从头找起" : "找到",
+                new String[] {"查找下一个", "返回原处"}, 0, "选择", null);
     }
 
     /** Back from a panel: a question goes back to its list, anything else to the page. */
@@ -263,6 +289,10 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
         } else if (what == JUMP) {
             from = book.permille(book.start);
             gauge(Leaf.JUMP, from, false);
+        } else if (what == FIND) {
+            leaf.close();
+            asked = -1;
+            edit("查找", book.word, 32);
         } else if (what == FONT) {
             fonts(leaf.size > 2 ? leaf.size - 3 : leaf.size + (leaf.glyphs == null ? 0 : leaf.glyphs.sizes));
         } else if (what == SCHEME) { // the menu stays, naming the scheme now in use over the page drawn in it
@@ -302,7 +332,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     private String help() {
         boolean toc = book.chapters > 0;
         return "2 4 上 左：上一页\n8 6 下 右：下一页\n5 确认 左软键：菜单\n7 9：退、进十分之一\n"
-                + (toc ? "1 3：上一章、下一章\n" : "") + "0：加书签\n*：字号\n#：颜色\n任意键：停止自动翻页\n\n菜单中：\n"
+                + (toc ? "1 3：上一章、下一章\n" : "") + "0：加书签\n*：字号\n#：颜色\n任意键：停止自动翻页、查找\n\n菜单中：\n"
                 + "2 8 上 下：选\n4 6 左 右：翻屏\n5 确认 左软键：选定\n0 右软键 清除：返回\n书签中 #：删除、命名"
                 + (leaf.hasPointerEvents() ? "\n\n触屏：\n点右、下：下一页\n点左、上：上一页\n点中间：菜单\n点状态栏：" + (toc ? "目录" : "跳转")
                         + "\n拖动：翻页、滚动\n点面板外：返回" : "");
@@ -377,24 +407,30 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
     }
 
     /**
-     * Lets the reader type the bookmark's name in the phone's own editor, which opens with the name it
-     * has, so that 确定, its one command, also serves to leave it unchanged; an empty name shows the
-     * chapter again.
+     * Lets the reader type in the phone's own editor a bookmark's name or a word to find, which it opens
+     * with (the name it has, the word last looked for), so that 确定 also serves to leave a name unchanged;
+     * an empty name shows the chapter again. A word's editor has 返回 besides.
      */
-    private void name() {
-        TextBox b = new TextBox("书签命名", book.markName[asked], Book.NOTE, TextField.ANY);
+    private void edit(String head, String text, int max) {
+        TextBox b = new TextBox(head, text, max, TextField.ANY);
         b.addCommand(new Command("确定", Command.OK, 1));
         b.setCommandListener(this);
         display.setCurrent(b);
     }
 
-    /** The editor's 确定: the name kept, back to the bookmark list. */
+    /** The editor's 确定: the name kept, back to the bookmark list; or the word looked for from this page on. */
     public void commandAction(Command c, Displayable d) {
-        book.markName[asked] = ((TextBox) d).getString();
-        moved();
+        String s = ((TextBox) d).getString();
         synchronized (book) {
             try {
-                listMarks(asked + 1);
+                if (asked >= 0) {
+                    book.markName[asked] = s;
+                    moved();
+                    listMarks(asked + 1);
+                } else if (s.length() > 0) {
+                    origin = book.start;
+                    book.find(s, origin);
+                }
             } catch (Throwable e) {
                 fail(e);
             }

@@ -654,4 +654,61 @@ public class BookTest {
         b = open("《西施咏》\r\n作者：王维\r\n\r\n艳色天下重", 8, 12);
         assertEquals("《西施咏》／作者：王维／艳色天下重", b.excerpt(20));
     }
+
+    /** Runs a search to its end in slices of no time at all, as the reader's thread does in ticks. */
+    static int search(Book b, String word, int from) throws IOException {
+        b.find(word, from);
+        int r;
+        while ((r = b.seek(0)) == 0) assertTrue(b.finding());
+        assertFalse(b.finding());
+        return r;
+    }
+
+    @Test
+    public void findsAWordForwardThenFromTheStartThroughAVolumeLongerThanTheWindow() throws IOException {
+        String text = novel(400); // about 40,000 characters: the window refills many times on the way
+        Book b = open(text, 40, 10);
+        assertTrue(text.length() > 4 * Book.CAP);
+        // From where each search begins, the next place is the text's own indexOf, or the first one from the
+        // start when none follows; words that straddle the window's refills are found like any other.
+        String[] words = {"word7", "黄宇宙", "and more", "藏天", "　天地"};
+        for (String w : words) {
+            int first = text.indexOf(w);
+            for (int from : new int[] {0, first, first + 1, text.length() / 2, text.lastIndexOf(w) + 1}) {
+                int expect = text.indexOf(w, from);
+                assertEquals(w + " from " + from, 1, search(b, w, from));
+                assertEquals(w + " from " + from, expect >= 0 ? expect : first, b.hit);
+                assertEquals(expect < 0, b.hit < b.after);
+            }
+        }
+        // Nowhere: the whole text read once, round to where the search began.
+        assertEquals(-1, search(b, "word7x", text.length() / 3));
+        assertEquals(-1, b.hit);
+        // The page shows the word found, wherever the search left the window.
+        search(b, "word7", text.length() / 2);
+        b.go(b.hit);
+        assertTrue(b.start <= b.hit && b.hit < b.end);
+        b.next();
+        b.prev();
+        assertTrue(b.start <= b.hit && b.hit < b.end);
+    }
+
+    @Test
+    public void aSearchStopsWhenAskedAndFindsTheWordInTheClosingLine() throws IOException {
+        Book b = open(novel(100), 40, 10);
+        b.find("不在书中", 0);
+        assertEquals(0, b.seek(-1)); // no time left: it stops after its first slice
+        assertTrue(b.finding());
+        b.stopFinding();
+        assertEquals(-1, b.seek(1000));
+        FakeHost host = new FakeHost(part("正文"));
+        host.next = new byte[] {0, 2, 0, 2, 0, 0};
+        b = new Book(host);
+        b.readVolumeEntry(host.open("/3"));
+        b.open();
+        b.frame(40, 10, 0);
+        b.show(0);
+        assertEquals(1, search(b, "全书完", 1));
+        assertEquals(6, b.hit); // 正文 and its line break, then the closing line after a break of its own
+    }
 }

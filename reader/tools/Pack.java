@@ -11,8 +11,8 @@ import java.util.zip.Deflater;
  * Packs the reader template: the manifest first, then the class files in name order, with one fixed
  * timestamp, so that the same classes always give the same bytes. The layout is the plain one old
  * installers accept: sizes and CRC in the local headers, no extra fields, no comments, no zip64.
- * Every volume carries these bytes, so each entry is deflated as hard as Zopfli can (about a twentieth
- * smaller than zlib's best), or by zlib when ZOPFLI is not given.
+ * Every volume carries these bytes, so each entry is deflated as hard as Zopfli can, at a thousand
+ * iterations (about a twentieth smaller than zlib's best), or by zlib when ZOPFLI is not given.
  *
  * Usage: Pack OUT.jar MANIFEST.MF CLASS_DIR [ZOPFLI]
  */
@@ -67,7 +67,7 @@ public final class Pack {
         while (!d.finished()) packed.write(chunk, 0, d.deflate(chunk));
         d.end();
         if (zopfli == null) return packed.toByteArray();
-        Process p = new ProcessBuilder(zopfli, "--deflate", "-c", file.getPath())
+        Process p = new ProcessBuilder(zopfli, "--i1000", "--deflate", "-c", file.getPath())
                 .redirectError(ProcessBuilder.Redirect.INHERIT).start();
         byte[] z = p.getInputStream().readAllBytes();
         try {
