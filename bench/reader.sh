@@ -5,7 +5,8 @@
 #   - first frame: from the emulator's start to the first page on screen, as the runtime harness sees it
 #     (it looks every 0.2 s, so figures are that coarse);
 #   - inside the runtime, timed by a small MIDlet that runs the reader's own Book on the volume: the first
-#     page laid out from a cold start, a jump to 90%, a jump to the end, and back to the start;
+#     page laid out from a cold start, a jump to 90%, a jump to the end, back to the start, and 查找 for a word
+#     the volume does not hold (the whole text read once, as the reader reads it, a fifth of a second at a time);
 #   - for a volume of 3000 chapters of about 460 characters each: its first frame, reading the chapter list's
 #     positions at the start, the titles of a screen in the middle of 目录, the status line's title after a
 #     jump to 90%, then 3 and 1.
@@ -91,8 +92,13 @@ public class Timer extends MIDlet implements Runnable {
                 long t3 = System.currentTimeMillis();
                 b.jump(0);
                 long t4 = System.currentTimeMillis();
+                // 查找 for a word the volume does not hold: the whole text read once, in the reader's slices.
+                b.find("书中所无", b.start);
+                while (b.seek(200) == 0) {
+                }
+                long t5 = System.currentTimeMillis();
                 System.out.println("timer: open " + (t1 - t0) + " jump90 " + (t2 - t1) + " end " + (t3 - t2)
-                        + " start " + (t4 - t3) + " total " + b.total);
+                        + " start " + (t4 - t3) + " total " + b.total + " search " + (t5 - t4));
                 long c0 = System.currentTimeMillis();
                 b.list();
                 long c1 = System.currentTimeMillis();
@@ -168,7 +174,7 @@ for emu in plus hex007 microemu; do
   for r in $(seq 1 "$rounds"); do
     EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$jar" "$work/r.png" >/dev/null 2>&1 || true
     first=$(grep -o 'first frame after [0-9.]*' "$work/r.log" | grep -o '[0-9.]*$' || echo '?')
-    EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$work/timer.jar" "$work/t.png" sleep:4 >/dev/null 2>&1 || true
+    EMU=$emu RUNTIMES=$runtimes SETTLE=0.2 "$drivers/run-midlet.sh" "$work/timer.jar" "$work/t.png" sleep:12 >/dev/null 2>&1 || true
     timer=$(grep -o 'timer: .*' "$work/t.log" | head -1)
     echo "$emu round $r: first frame ${first} s; $timer"
     echo "$first ${timer#timer: }" >>"$work/$emu.txt"
@@ -179,10 +185,11 @@ for emu in plus hex007 microemu; do
     echo "$emu round $r: volume of chapters: first frame ${first} s; $timer"
     echo "$first ${timer#chapters: }" >>"$work/$emu-ch.txt"
   done
-  printf '%s median: first frame %s s; open %s ms; jump to 90%% %s ms; to the end %s ms; back to the start %s ms\n' "$emu" \
+  printf '%s median: first frame %s s; open %s ms; jump to 90%% %s ms; to the end %s ms; back to the start %s ms; ' "$emu" \
     "$(cut -d' ' -f1 "$work/$emu.txt" | median)" "$(cut -d' ' -f3 "$work/$emu.txt" | median)" \
     "$(cut -d' ' -f5 "$work/$emu.txt" | median)" "$(cut -d' ' -f7 "$work/$emu.txt" | median)" \
     "$(cut -d' ' -f9 "$work/$emu.txt" | median)"
+  printf '查找 through the volume %s ms\n' "$(cut -d' ' -f13 "$work/$emu.txt" | median)"
   m() { cut -d' ' -f"$1" "$work/$emu-ch.txt" | median; }
   printf '%s median, volume of %s chapters: first frame %s s; positions read in %s ms; ' "$emu" "$(m 2)" "$(m 1)" "$(m 4)"
   printf 'a screen of titles %s ms; the status title %s ms; 3 %s ms; 1 %s ms\n' "$(m 6)" "$(m 8)" "$(m 10)" "$(m 12)"

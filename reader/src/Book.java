@@ -192,29 +192,16 @@ final class Book {
     }
 
     /**
-     * Characters of text in the volume, line breaks and blanks not counted. Read through once on
-     * a stream of its own, so the page window stays as it is.
+     * Characters of text in the volume, line breaks and blanks not counted; read through the page's window
+     * once, as a search reads it.
      */
     int letters() throws IOException {
-        if (letters >= 0) return letters;
-        InputStream s = host.open("/1");
-        if (s == null) throw new IOException(NO_TEXT);
-        try {
-            byte[] b = new byte[SKIP];
-            int letters = 0, odd = -1, got;
-            while ((got = s.read(b, 0, SKIP)) > 0) {
-                for (int k = 0; k < got; k++) {
-                    if (odd < 0) {
-                        odd = b[k] & 0xFF;
-                    } else {
-                        if (!Rules.isBlank(odd | (b[k] & 0xFF) << 8)) letters++;
-                        odd = -1;
-                    }
-                }
+        if (letters < 0) {
+            reach(letters = 0);
+            for (int p = 0, c; (c = ch(p)) >= 0 && p < total; p++) {
+                keep = p;
+                if (!Rules.isBlank(c)) letters++;
             }
-            this.letters = letters - 1; // the mark FF FE
-        } finally {
-            s.close();
         }
         return letters;
     }
@@ -798,9 +785,10 @@ final class Book {
 
     // ---- search
 
-    /** The word looked for; where it was last found (-1: nowhere), marked on the page while it shows. */
+    /** The word looked for; where it was last found (NOWHERE: not found), marked on the page while it shows. */
+    static final int NOWHERE = 1 << 30;
     String word = "";
-    int hit = -1;
+    int hit = NOWHERE;
     /**
      * Where the search looks next, and where it began: through the end of the text (the closing line
      * too), then from the start up to there. It reads through the page's window, as a page turns.
@@ -811,7 +799,7 @@ final class Book {
     void find(String w, int p) throws IOException {
         word = w;
         reach(sought = after = p);
-        hit = -1;
+        hit = NOWHERE;
         seeking = true;
         turned = false;
     }

@@ -343,7 +343,7 @@ final class Leaf extends Canvas implements Host {
                 char c = s.charAt(j);
                 int p = book.from[i] + j - book.hit, at = m + xs[j];
                 chr(g, f, c, at, y);
-                if (book.hit >= 0 && p >= 0 && p < book.word.length() && (k & Book.LEAD) == 0) { // the word found
+                if (p >= 0 && p < book.word.length() && (k & Book.LEAD) == 0) { // the word found
                     g.fillRect(at, y + lh - 2, cw(f, c), 2);
                 }
             }
@@ -487,8 +487,8 @@ final class Leaf extends Canvas implements Host {
         measure(getHeight());
         if (panel == FAIL) {
             if ((a == Look.OK || a == Look.BACK) && !repeat) app.exit();
-        } else if (a == Look.BACK) {
-            if (!repeat) app.back(panel);
+        } else if (a == Look.BACK) { // held, or as MicroEmulator sends a soft key's first press after its editor's command
+            app.back(panel);
         } else if (panel == JUMP || panel == PACE) {
             int big = panel == JUMP ? 100 : 5, step = panel == JUMP ? 10 : 1;
             app.gauge(panel, value + (a == Look.UP ? -big : a == Look.DOWN ? big : a == Look.LEFT ? -step

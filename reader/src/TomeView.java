@@ -249,7 +249,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
             mark();
         } else if (panel == Leaf.ASK) {
             if (i == 0) unmark(asked);
-            else edit("书签命名", book.markName[asked], Book.NOTE);
+            else edit("书签命名", book.markName[asked]);
             return;
         } else if (panel == Leaf.FOUND) {
             if (i == 0) book.find(book.word, book.hit + 1);
@@ -271,7 +271,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
         if (found <= 0) return;
         book.go(book.hit);
         moved();
-        leaf.open(Leaf.FOUND, book.hit < book.after ? "已从头找起" : "找到",
+        leaf.open(Leaf.FOUND, book.hit < book.after ? "查找：已从头找起" : "查找",
                 new String[] {"查找下一个", "返回原处"}, 0, "选择", null);
     }
 
@@ -292,7 +292,7 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
         } else if (what == FIND) {
             leaf.close();
             asked = -1;
-            edit("查找", book.word, 32);
+            edit("查找", book.word);
         } else if (what == FONT) {
             fonts(leaf.size > 2 ? leaf.size - 3 : leaf.size + (leaf.glyphs == null ? 0 : leaf.glyphs.sizes));
         } else if (what == SCHEME) { // the menu stays, naming the scheme now in use over the page drawn in it
@@ -408,11 +408,18 @@ public class TomeView extends MIDlet implements Runnable, CommandListener {
 
     /**
      * Lets the reader type in the phone's own editor a bookmark's name or a word to find, which it opens
-     * with (the name it has, the word last looked for), so that 确定 also serves to leave a name unchanged;
-     * an empty name shows the chapter again. A word's editor has 返回 besides.
+     * with (the name it has, the word last looked for), so that 确定, its one command, also serves to leave
+     * it unchanged; an empty name shows the chapter again, and an empty word finds nothing. A runtime whose
+     * editor is not one (its empty contents are null) says so instead: on one such runtime the editor never
+     * shows and would take every key from then on.
      */
-    private void edit(String head, String text, int max) {
-        TextBox b = new TextBox(head, text, max, TextField.ANY);
+    private void edit(String head, String text) {
+        TextBox b = new TextBox(head, null, Book.NOTE, TextField.ANY);
+        if (b.getString() == null) { // a runtime whose editor is a stub (FreeJ2ME's): it would take no letters, or never show
+            note("本机不能输入文字", NOTE_MS);
+            return;
+        }
+        b.setString(text);
         b.addCommand(new Command("确定", Command.OK, 1));
         b.setCommandListener(this);
         display.setCurrent(b);

@@ -642,8 +642,20 @@ public class BookTest {
         assertEquals(6 + 3 + 2, b.letters()); // the character beyond U+FFFF counts as its two halves
         b.frame(40, 2, 0);
         b.show(0);
+        int opens = host.opens;
         assertEquals(b.letters(), 11);
-        assertEquals("counted once", 2, host.opens);
+        assertEquals("counted once", opens, host.opens);
+        // Counted through the page's window, far past the page: turning on and back still gives the pages.
+        String text = novel(300);
+        b = open(text, 40, 10);
+        b.next();
+        List<String> second = page(b);
+        int letters = 0;
+        for (char c : text.toCharArray()) letters += c == ' ' || c == '\t' || c == '\u3000' || c == '\r' || c == '\n' ? 0 : 1;
+        assertEquals(letters, b.letters());
+        b.next();
+        b.prev();
+        assertEquals(second, page(b));
     }
 
     @Test
@@ -683,7 +695,7 @@ public class BookTest {
         }
         // Nowhere: the whole text read once, round to where the search began.
         assertEquals(-1, search(b, "word7x", text.length() / 3));
-        assertEquals(-1, b.hit);
+        assertEquals(Book.NOWHERE, b.hit);
         // The page shows the word found, wherever the search left the window.
         search(b, "word7", text.length() / 2);
         b.go(b.hit);

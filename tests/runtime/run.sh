@@ -86,9 +86,9 @@ book glyphs 江湖夜雨记 无名氏 --font 12,16,24 <"$here/books/novel.txt"
 for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
   book saga 江湖夜雨全集 无名氏 --size 200k --level 12
 # The saga again with every book option of the command line: converted to traditional characters, reflowed and
-# tidied, in volumes of at most 30000 characters and 28 KB, reader included, each ending before a heading.
+# tidied, in volumes of at most 30000 characters and 29 KB, reader included, each ending before a heading.
 for i in $(seq 1 60); do printf '第%s回　江湖夜雨第%s遍\r\n\r\n' "$i" "$i"; cat "$here/books/novel.txt"; done |
-  book options 江湖夜雨全集 无名氏 --chars 30000 --max-jar 28K --chapter-cuts --convert s2t --reflow --tidy
+  book options 江湖夜雨全集 无名氏 --chars 30000 --max-jar 29K --chapter-cuts --convert s2t --reflow --tidy
 # The essays 960 times over as one volume: over two megabytes of text, deflated in pieces joined into one stream.
 for i in $(seq 1 960); do printf '第%s遍\r\n\r\n' "$i"; cat "$here/books/prose.txt"; done | book whole 古文全集 佚名
 # The novel as an EPUB made by pandoc, its title and author in its metadata and its chapters under titles that
@@ -118,7 +118,7 @@ unzip -p "$(vol epub)" 2 | grep "一　少年沈默" >/dev/null || fail_setup "t
 [ -n "$(vol saga 2)" ] || fail_setup "the saga did not make two volumes"
 unzip -p "$(vol saga 2)" 2 | grep "（续）" >/dev/null || fail_setup "the saga's second volume does not begin inside a chapter"
 [ -n "$(vol options 3)" ] || fail_setup "the book options made fewer than three volumes"
-for v in "$out/vol/options"/*/*.jar; do [ "$(stat -c %s "$v")" -le 28672 ] || fail_setup "$v is over 28 KB"; done
+for v in "$out/vol/options"/*/*.jar; do [ "$(stat -c %s "$v")" -le 29696 ] || fail_setup "$v is over 29 KB"; done
 unzip -p "$(vol options 2)" 2 | grep "（续）" >/dev/null && fail_setup "the options' second volume does not begin at a heading"
 [ "$(unzip -p "$(vol whole)" 1 | wc -c)" -gt $((2 << 20)) ] || fail_setup "the whole book is not over two megabytes of text"
 

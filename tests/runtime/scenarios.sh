@@ -12,7 +12,7 @@
 # 128x160; paging against the layout and the page's edges also at 240x400, 320x240 and 360x640; touch, a
 # turned screen and 64 bookmarks at 240x320, where their taps are aimed.
 
-SCENARIOS="glyphs marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned edges layout colours named"
+SCENARIOS="glyphs marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned edges layout colours named search"
 
 rep() { # rep N KEY...: the keys N times
   local i n=$1
@@ -57,12 +57,12 @@ scenario_menus() {
   p=$(probe_jar "$v" 10J50)
   run reader "$v" \
     soft1 shot soft2 shot \
-    soft1 Down Down soft1 shot soft2 shot \
-    soft1 Down Down Down 5 soft2 shot pound pound shot \
-    soft1 Down soft1 shot 0 shot \
-    soft1 Down 5 5 sleep:1.8 soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot soft2 \
-    soft1 Down Down Down Down Down soft1 shot 0 shot \
-    soft1 Down Down Down Down Down Down soft1 shot Down shot soft2 shot \
+    soft1 Down Down Down soft1 shot soft2 shot \
+    soft1 Down Down Down Down 5 soft2 shot pound pound shot \
+    soft1 Down Down soft1 shot 0 shot \
+    soft1 Down Down 5 5 sleep:1.8 soft1 Down Down soft1 Down shot pound shot soft2 shot pound 5 shot soft2 \
+    soft1 Down Down Down Down Down Down soft1 shot 0 shot \
+    soft1 Down Down Down Down Down Down Down soft1 shot Down shot soft2 shot \
     soft1 5 shot 5 shot \
     soft1 soft1 shot Down Down Down Down Down Right Left shot soft1 || return
   run probe "$p" || return
@@ -129,8 +129,8 @@ scenario_restart() {
   v=$(vol long 1)
   phone=$dir/phone exits=a
   run a "$v" Down Down Down star pound 0 0 sleep:1.8 shot soft1 Up soft1 || return
-  run b "$v" soft1 Down soft1 shot soft2 Down || return
-  run c "$v" soft1 Down soft1 Down soft1 || return
+  run b "$v" soft1 Down Down soft1 shot soft2 Down || return
+  run c "$v" soft1 Down Down soft1 Down soft1 || return
   same b.first a.1 "after leaving by 退出, the page, font and night come back"
   differ b.1 b.first "书签 lists the bookmark"
   same c.first b "the page turned just before the runtime was stopped comes back"
@@ -262,7 +262,7 @@ scenario_saga() {
   run probe "$p" $(rep 11 9) shot || return
   # shellcheck disable=SC2046
   run list "$v" 3 shot 1 shot soft1 soft1 shot Up shot Down shot Up Up shot soft1 shot pound soft1 soft1 shot \
-    soft2 pound pound soft1 $(rep 6 Down) soft1 shot soft2 $(rep 11 9) sleep:1.8 shot 8 shot || return
+    soft2 pound pound soft1 $(rep 7 Down) soft1 shot soft2 $(rep 11 9) sleep:1.8 shot 8 shot || return
   same list.1 probe.first "3 from the first page is the second heading's page"
   same list.2 list.first "1 comes back to the first page"
   differ list.4 list.3 "目录: up selects the chapter before"
@@ -287,7 +287,7 @@ scenario_saga() {
 }
 
 # A volume made with every book option (traditional characters, reflowed, tidied, cut before a heading to fit
-# 28 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
+# 29 KB): its first page, which begins with a heading, and its last, which names the next volume, as the layout
 # gives them; 目录 opens on its chapters.
 scenario_options() {
   local v p
@@ -325,15 +325,15 @@ scenario_whole() {
 # on the runtime's fonts (DRIVERS' README): their rows at 240x320, measured from pictures.
 scenario_touch() {
   local v p menu gauge big
-  case $emu in plus) menu=126 gauge=241 big=218 ;; hex007) menu=186 gauge=266 big=250 ;; microemu) menu=160 gauge=255 big=236 ;; esac
+  case $emu in plus) menu=103 gauge=241 big=218 ;; hex007) menu=170 gauge=266 big=250 ;; microemu) menu=141 gauge=255 big=236 ;; esac
   v=$(vol novel)
   p=$(probe_jar "$v" 10)
   run probe "$p" 8 shot 2 3 shot 5 shot star shot || return
   # shellcheck disable=SC2046
-  run tap "$v" soft1 $(rep 5 Down) soft1 shot $(rep 10 4) shot 5 sleep:6 shot 0 shot sleep:6 shot \
+  run tap "$v" soft1 $(rep 6 Down) soft1 shot $(rep 10 4) shot 5 sleep:6 shot 0 shot sleep:6 shot \
     click:40,160 shot click:200,160 shot click:40,160 click:120,160 shot click:200,315 shot click:120,5 shot \
     click:120,30 shot click:120,160 click:120,$menu shot click:120,$gauge shot click:40,315 shot \
-    click:120,160 click:120,5 shot soft1 Down Down Down soft1 click:120,$big shot || return
+    click:120,160 click:120,5 shot soft1 Down Down Down Down soft1 click:120,$big shot || return
   differ tap.1 tap.first "自动翻页 opens its gauge"
   differ tap.2 tap.1 "4 sets it to 5 seconds"
   differ tap.3 tap.first "after 5 seconds the page has turned, 自动 on the status line"
@@ -372,8 +372,8 @@ scenario_marks() {
   v=$(vol long 1)
   phone=$dir/phone
   # shellcheck disable=SC2046
-  run a "$v" $(rep 64 0 Down) 0 shot sleep:1.8 shot soft1 Down soft1 Down shot pound shot soft2 shot pound 5 shot || return
-  run b "$v" soft1 Down soft1 Down shot || return
+  run a "$v" $(rep 64 0 Down) 0 shot sleep:1.8 shot soft1 Down Down soft1 Down shot pound shot soft2 shot pound 5 shot || return
+  run b "$v" soft1 Down Down soft1 Down shot || return
   differ a.1 a.2 "the 65th bookmark is refused: 书签已满"
   differ a.4 a.3 "# asks before deleting"
   same a.5 a.3 "the right soft key keeps it"
@@ -414,7 +414,7 @@ scenario_layout() {
   v=$(vol novel)
   p=$(probe_jar "$v" 10M221)
   phone=$dir/phone
-  run a "$v" 3 soft1 Down Down Down soft1 Down Down soft1 Down soft1 Down soft1 soft2 shot || return
+  run a "$v" 3 soft1 Down Down Down Down soft1 Down Down soft1 Down soft1 Down soft1 soft2 shot || return
   run b "$v" || return
   run probe "$p" 3 || return
   same a.1 probe "宽松, 宽 and the chapter's pages, chosen in 字体, as the layout gives them"
@@ -426,7 +426,7 @@ scenario_colours() {
   local v p
   v=$(vol long 1)
   p=$(probe_jar "$v" 12)
-  run reader "$v" soft1 Down Down Down shot 5 shot 5 shot soft2 shot || return
+  run reader "$v" soft1 Down Down Down Down shot 5 shot 5 shot soft2 shot || return
   run probe "$p" || return
   differ reader.2 reader.1 "颜色：日间 chosen: night, and the menu says 颜色：夜间"
   differ reader.3 reader.2 "chosen again: 护眼"
@@ -435,14 +435,14 @@ scenario_colours() {
 
 # A bookmark's label: its chapter, position and first words, "／" where a paragraph ends; # on it asks whether to
 # delete or name it, and 命名 opens the phone's editor. MicroEmulator types a name there and its right soft key is
-# the editor's 确定: the list then shows the name. FreeJ2ME's editor takes no letters through the drivers: on plus
-# 确定 (its left soft key) comes back to the list unchanged; hex007 shows no editor at all.
+# the editor's 确定: the list then shows the name. FreeJ2ME's editors take no letters (hex007's never shows, and
+# would take every key from then on): there 命名 leaves the question as it was.
 scenario_named() {
   local v
   v=$(vol novel)
   case $emu in
-    microemu) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down soft1 shot Down shot pound shot Down soft1 shot a b c soft2 shot || return ;;
-    *) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down soft1 shot Down shot pound shot Down soft1 shot soft1 shot || return ;;
+    microemu) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down Down soft1 shot Down shot pound shot Down soft1 shot a b c soft2 shot || return ;;
+    *) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down Down soft1 shot Down shot pound shot Down soft1 shot || return ;;
   esac
   differ reader.1 reader.first "书签 lists the bookmark with its chapter, position and first words"
   differ reader.3 reader.2 "# on it asks: 删除 or 命名"
@@ -450,8 +450,41 @@ scenario_named() {
     microemu)
       differ reader.4 reader.3 "命名 opens the phone's editor"
       differ reader.5 reader.2 "the name typed there labels the bookmark" ;;
-    plus)
-      differ reader.4 reader.3 "命名 opens the phone's editor"
-      same reader.5 reader.2 "确定 with the name unchanged comes back to the list as it was" ;;
+    *)
+      same reader.4 reader.3 "命名 on a runtime without an editor leaves the question as it was" ;;
   esac
+}
+
+# 查找 from the menu, in the first volume of the long book, whose text holds 第1遍 to 第144遍. MicroEmulator types in
+# the phone's editor, and its right soft key is the editor's 确定: 12 is found at 第12遍, its page shown with the
+# word underlined and 查找下一个 and 返回原处 beneath; 查找下一个 is 第112遍; 返回原处 is the first page again; a
+# word the volume does not hold says so over the page, which stays. MicroEmulator holds down the soft key that fired
+# the editor's command until it is pressed again, and sends that press as a repeat: the reader takes a held 返回 as
+# 返回, and a soft2 on the page lets the key go before the second editor, whose 确定 it is. Taps on the menu and the
+# panel do as the keys do, to the same pictures, and a tap on the bar's right third is 返回, leaving the word
+# underlined. FreeJ2ME's editors take no letters (one never shows, and would take every key from then on): there
+# the reader says so over the page and reads on.
+scenario_search() {
+  local v
+  v=$(vol long 1)
+  if [ "$emu" != microemu ]; then
+    run reader "$v" soft1 Down 5 sleep:0.3 shot sleep:1.8 shot Down shot || return
+    differ reader.1 reader.first "查找 on a runtime without an editor says so"
+    same reader.2 reader.first "and the page stays"
+    differ reader.3 reader.2 "and the keys still turn it"
+    return
+  fi
+  run reader "$v" soft1 Down 5 shot 1 2 soft2 sleep:1 shot 5 sleep:1 shot Down 5 shot soft2 \
+    soft1 Down 5 9 9 9 soft2 sleep:0.3 shot sleep:1.8 shot || return
+  differ reader.1 reader.first "查找 opens the phone's editor"
+  differ reader.2 reader.first "12 is found on a page of its own, with 查找下一个 and 返回原处"
+  differ reader.3 reader.2 "查找下一个 finds the next one"
+  same reader.4 reader.first "返回原处 is the page the search began on"
+  differ reader.5 reader.first "a word the volume does not hold: the reader says so"
+  same reader.6 reader.first "and the page stays"
+  at 240x320 || return
+  run tap "$v" click:120,160 click:120,160 1 2 soft2 sleep:1 shot click:120,274 sleep:1 shot click:200,315 shot || return
+  same tap.1 reader.2 "by taps: the menu's 查找 finds 12"
+  same tap.2 reader.3 "a tap on 查找下一个 finds the next one"
+  differ tap.3 tap.2 "a tap on the bar's 返回 leaves the word's page"
 }
