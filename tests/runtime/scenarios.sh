@@ -143,6 +143,7 @@ scenario_restart() {
 # draws pixel by pixel from the glyphs; run.sh then holds every runtime's pictures to the first's. The same
 # novel without a font shows boxes there, unlike with the fonts present: the check can fail. With its first
 # chunk missing, the volume says 文件 4 已损坏 once and reads on in the phone's fonts, as the novel without one.
+# Keys and taps do the same on it.
 scenario_glyphs() {
   local v c p d=$dir/damaged.jar clock_w=80 clock_h=30 # the clock drawn 24 px high
   v=$(vol glyphs)
@@ -155,6 +156,16 @@ scenario_glyphs() {
   hide=1 run boxes "$c" || return
   run control "$c" shot Down shot || return
   run damaged "$d" shot Down shot || return
+  # Keys and taps on the volume in its own font, the CJK fonts hidden: a tap on the right third turns on as 8
+  # does, one in the middle opens the menu as the left soft key does, and one on the bar's right third is 返回.
+  local w=${size%x*} h=${size#*x}
+  hide=1 run keys "$v" Down shot soft1 shot soft2 shot || return
+  hide=1 run taps "$v" click:$((w * 5 / 6)),$((h / 2)) shot click:$((w / 2)),$((h / 2)) shot click:$((w - 4)),$((h - 3)) shot \
+    || return
+  same taps.1 keys.1 "a tap on the right third is 8's page, in the volume's glyphs"
+  same taps.2 keys.2 "a tap in the middle opens the menu, drawn from the glyphs"
+  same taps.3 keys.3 "a tap on the bar's 返回 closes it"
+  differ keys.2 keys.1 "the menu rises over the page"
   local i
   for i in 1 2 3; do
     same hid.$i shown.$i "page $i at the volume's size $i, the CJK fonts hidden, is the page with them"
@@ -442,7 +453,7 @@ scenario_named() {
   v=$(vol novel)
   case $emu in
     microemu) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down Down soft1 shot Down shot pound shot Down soft1 shot a b c soft2 shot || return ;;
-    *) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down Down soft1 shot Down shot pound shot Down soft1 shot || return ;;
+    *) run reader "$v" Down Down 0 sleep:1.8 soft1 Down Down Down soft1 shot Down shot pound shot Down shot soft1 shot || return ;;
   esac
   differ reader.1 reader.first "书签 lists the bookmark with its chapter, position and first words"
   differ reader.3 reader.2 "# on it asks: 删除 or 命名"
@@ -451,7 +462,7 @@ scenario_named() {
       differ reader.4 reader.3 "命名 opens the phone's editor"
       differ reader.5 reader.2 "the name typed there labels the bookmark" ;;
     *)
-      same reader.4 reader.3 "命名 on a runtime without an editor leaves the question as it was" ;;
+      same reader.5 reader.4 "命名 on a runtime without an editor leaves the question as it was" ;;
   esac
 }
 
