@@ -18,8 +18,9 @@
 # Prints one line per check, the first-frame times, "N passed, N failed" and a NOT RUN line for each runtime
 # not run (also written to BUILD_DIR/runtime/not-run.txt). Exit status: 0 every runtime ran and every check
 # passed; 1 a check failed or the suite could not be set up; 3 nothing failed, but a runtime was not run.
-# Environment: EMUS (default "plus hex007 microemu"), SIZES (default "240x320 176x208 128x160"), ONLY (a
-# regular expression on scenario names), SETTLE (seconds before each picture, default 0.5), JOBS
+# Environment: EMUS (default "plus hex007 microemu"), SIZES (default "240x320 176x208 128x160 240x400 320x240
+# 360x640 480x800", each scenario at those runs_at in scenarios.sh names), ONLY (a regular expression on scenario
+# names), SETTLE (seconds before each picture, default 0.5), JOBS
 # (emulator sessions at once, default 6), RETRIES (failed units run once more, when no more than this many
 # failed; default 3).
 set -uo pipefail
@@ -29,7 +30,7 @@ build=$(cd "${1:-$root/build/ci}" && pwd) || exit 1
 out=$build/runtime
 drivers=${DRIVERS:-$root/../shared/j2me-runtimes}
 runtimes=${RUNTIMES:-${XDG_CACHE_HOME:-$HOME/.cache}/j2me-runtimes}
-sizes=${SIZES:-240x320 176x208 128x160 240x400 320x240 360x640}
+sizes=${SIZES:-240x320 176x208 128x160 240x400 320x240 360x640 480x800}
 export SETTLE=${SETTLE:-0.5}
 started=$(date +%s)
 

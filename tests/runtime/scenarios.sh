@@ -9,8 +9,8 @@
 # drag through the drivers, nor change the screen's size while a MIDlet runs).
 #
 # Where they run (runs_at): every scenario of the keypad at the three classic sizes, 240x320, 176x208 and
-# 128x160; paging against the layout and the page's edges also at 240x400, 320x240 and 360x640; touch, a
-# turned screen and 64 bookmarks at 240x320, where their taps are aimed.
+# 128x160; paging against the layout and the page's edges also at 240x400, 320x240 and 360x640, paging and the
+# volume's own font at 480x800; touch, a turned screen and 64 bookmarks at 240x320, where their taps are aimed.
 
 SCENARIOS="glyphs marks touch menus keys saga paging chapters epub restart options whole verse mixed broken turned edges layout colours named search"
 
@@ -22,6 +22,7 @@ rep() { # rep N KEY...: the keys N times
 at() { [[ " $* " == *" $size "* ]]; }
 runs_at() { # runs_at SCENARIO SIZE
   case $1:$2 in
+    edges:480x800) return 1 ;; # the novel is four pages there: the key past its end leaves a note on the last
     paging:* | edges:* | glyphs:480x800) return 0 ;;
     touch:240x320 | turned:240x320 | marks:240x320) return 0 ;;
     touch:* | turned:* | marks:*) return 1 ;;
